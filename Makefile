@@ -1,0 +1,37 @@
+# The two set-up commands of the README: `make run` and `make test`.
+# Each installs what is missing, configures with a CMake preset and builds.
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: run test bench fuzz deps format clean
+
+deps:
+	bash scripts/install-deps
+
+run: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	./build/release/davivov $(ARGS)
+
+test: deps
+	cmake --preset test
+	cmake --build --preset test -j $(JOBS)
+	ctest --preset test -j $(JOBS)
+
+bench: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	for b in build/release/bench/bench_*; do $$b; done
+
+# Long libFuzzer runs by hand (clang): make fuzz FUZZ_TIME=600
+FUZZ_TIME ?= 60
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	for f in build/fuzz/tests/fuzz_*; do $$f -max_total_time=$(FUZZ_TIME) tests/fuzz/corpus/$$(basename $$f | sed 's/^fuzz_//'); done
+
+format:
+	find src app tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

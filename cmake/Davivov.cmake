@@ -1,0 +1,67 @@
+# Build helpers shared by every area. Each area is one static library made of
+# every source under src/<area>; tests, benchmarks and fuzz targets follow the
+# same folder-per-area pattern so that adding a file needs no CMake edit.
+
+# davivov_area(<name> [DEPS lib...] [PUBLIC_LIBS lib...])
+function(davivov_area name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp ${CMAKE_SOURCE_DIR}/src/${name}/*.c)
+  string(REPLACE "/" "_" target ${name})
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${ARG_PUBLIC_LIBS})
+endfunction()
+
+# davivov_tests(<area> DEPS lib...): one GoogleTest executable test_<area> of
+# every source under tests/<area>.
+function(davivov_tests area)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${area}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  string(REPLACE "/" "_" target test_${area})
+  add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${target} PRIVATE
+    DAVIVOV_FIXTURES_DIR="${DAVIVOV_FIXTURES_DIR}"
+    DAVIVOV_BUNDLE_DIR="${DAVIVOV_BUNDLE_DIR}")
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1")
+endfunction()
+
+# davivov_bench(<area> DEPS lib...): one Google Benchmark executable bench_<area>.
+function(davivov_bench area)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/${area}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(bench_${area} ${sources})
+  target_include_directories(bench_${area} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(bench_${area} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# davivov_fuzz(<name> SOURCE file DEPS lib... CORPUS dir [RUNS n])
+# A fuzz target defines LLVMFuzzerTestOneInput. With DAVIVOV_FUZZ (clang) it
+# links libFuzzer for long runs by hand; otherwise it links our own bounded
+# mutation driver and runs as a test under the sanitizer build.
+function(davivov_fuzz name)
+  cmake_parse_arguments(ARG "" "SOURCE;CORPUS;RUNS" "DEPS" ${ARGN})
+  if(NOT ARG_RUNS)
+    set(ARG_RUNS 20000)
+  endif()
+  add_executable(fuzz_${name} ${ARG_SOURCE})
+  target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
+  if(DAVIVOV_FUZZ)
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_link_libraries(fuzz_${name} PRIVATE davivov_fuzz_driver)
+    add_test(NAME fuzz.${name}
+             COMMAND fuzz_${name} --runs=${ARG_RUNS} --seed=1 ${ARG_CORPUS})
+  endif()
+endfunction()
