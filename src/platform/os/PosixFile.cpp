@@ -1,0 +1,104 @@
+#include "platform/os/PosixFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Platform::Os {
+
+namespace {
+
+int OpenFlags(unsigned flags)
+{
+    int result = O_CLOEXEC;
+    if ((flags & PosixFile::kRead) && (flags & PosixFile::kWrite)) {
+        result |= O_RDWR;
+    } else if (flags & PosixFile::kWrite) {
+        result |= O_WRONLY;
+    } else {
+        result |= O_RDONLY;
+    }
+    if (flags & PosixFile::kCreate) {
+        result |= O_CREAT;
+    }
+    if (flags & PosixFile::kExclusive) {
+        result |= O_EXCL;
+    }
+    if (flags & PosixFile::kTruncate) {
+        result |= O_TRUNC;
+    }
+    return result;
+}
+
+int64_t Result(int64_t value)
+{
+    return value < 0 ? -static_cast<int64_t>(errno) : value;
+}
+
+} // namespace
+
+int PosixFile::Open(const char* path, unsigned flags, unsigned permissions)
+{
+    int descriptor;
+    do {
+        descriptor = ::open(path, OpenFlags(flags), static_cast<mode_t>(permissions));
+    } while (descriptor < 0 && errno == EINTR);
+    return static_cast<int>(Result(descriptor));
+}
+
+int64_t PosixFile::Read(int descriptor, void* buffer, size_t size)
+{
+    ssize_t count;
+    do {
+        count = ::read(descriptor, buffer, size);
+    } while (count < 0 && errno == EINTR);
+    return Result(count);
+}
+
+int64_t PosixFile::Write(int descriptor, const void* data, size_t size)
+{
+    ssize_t count;
+    do {
+        count = ::write(descriptor, data, size);
+    } while (count < 0 && errno == EINTR);
+    return Result(count);
+}
+
+int64_t PosixFile::Seek(int descriptor, int64_t offset, SeekOrigin origin)
+{
+    const int whence = origin == kSeekCurrent ? SEEK_CUR : origin == kSeekEnd ? SEEK_END : SEEK_SET;
+    return Result(::lseek(descriptor, static_cast<off_t>(offset), whence));
+}
+
+int PosixFile::Truncate(int descriptor, int64_t size)
+{
+    int result;
+    do {
+        result = ::ftruncate(descriptor, static_cast<off_t>(size));
+    } while (result < 0 && errno == EINTR);
+    return static_cast<int>(Result(result));
+}
+
+int PosixFile::Sync(int descriptor)
+{
+    return static_cast<int>(Result(::fsync(descriptor)));
+}
+
+int PosixFile::Close(int descriptor)
+{
+    // The descriptor is released even when close reports an error; never retry.
+    return static_cast<int>(Result(::close(descriptor)));
+}
+
+int PosixFile::Remove(const char* path)
+{
+    return static_cast<int>(Result(::unlink(path)));
+}
+
+int PosixFile::Rename(const char* from, const char* to)
+{
+    return static_cast<int>(Result(std::rename(from, to)));
+}
+
+} // namespace Platform::Os
