@@ -1,0 +1,265 @@
+#pragma once
+// White-box view of a GeneralAllocator for the tests: its counters and a
+// consistency check that walks every core, bin and mapped block.
+
+#include "core/allocator/GeneralAllocator.h"
+#include "core/allocator/GeneralAllocatorLayout.h"
+
+#include <cstdint>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace Qorv::Allocator {
+
+class GeneralAllocatorInspector {
+public:
+    using Chunk = GeneralAllocator::Chunk;
+    using CoreRecord = GeneralAllocator::CoreRecord;
+
+    explicit GeneralAllocatorInspector(GeneralAllocator& heap)
+        : m_heap(heap)
+    {
+    }
+
+    static size_t ChunkSize(const void* p) { return HeapLayout::SizeOf(HeapLayout::FromUser(p)); }
+    static bool IsMapped(const void* p)
+    {
+        return (HeapLayout::FromUser(p)->mnSize & HeapLayout::kMapped) != 0;
+    }
+
+    size_t CoreCount() const
+    {
+        size_t n = 0;
+        for (auto* c = m_heap.m_coreListHead.mpNext; c != &m_heap.m_coreListHead; c = c->mpNext)
+            ++n;
+        return n;
+    }
+    // Cores newest first.
+    const CoreRecord* Core(size_t index) const
+    {
+        auto* c = m_heap.m_coreListHead.mpNext;
+        while (index-- && c != &m_heap.m_coreListHead)
+            c = c->mpNext;
+        return c == &m_heap.m_coreListHead ? nullptr : c;
+    }
+    uint32_t MappedCount() const { return m_heap.m_nMappedCount; }
+    size_t MappedBytes() const { return m_heap.m_nMappedBytes; }
+    const char* HighFence() const { return m_heap.m_pHighFence; }
+    uint64_t OperationCount() const { return m_heap.m_nOperationCount.load(); }
+    uint32_t FastLimit() const { return m_heap.m_nFastLimit & ~1u; }
+    bool FastChunksPresent() const { return (m_heap.m_nFastLimit & 1u) != 0; }
+    uint32_t CoreIncrement() const { return m_heap.m_options.mnCoreIncrement; }
+    bool HasLock() const { return m_heap.m_pLock != nullptr; }
+    bool HasTop() const { return m_heap.m_pTopChunk != m_heap.UnsortedBin(); }
+    size_t TopSize() const { return HasTop() ? HeapLayout::SizeOf(m_heap.m_pTopChunk) : 0; }
+
+    // Chunks in use in the cores, fast-bin chunks not counted.
+    size_t InUseChunkCount() const
+    {
+        using namespace HeapLayout;
+        size_t n = 0;
+        for (auto* core = m_heap.m_coreListHead.mpNext; core != &m_heap.m_coreListHead;
+             core = core->mpNext)
+            for (const Chunk* c = core->mpFirstChunk; !IsFence(c); c = NextOf(c))
+                n += IsInUse(c) && !(c->mnSize & kFastBits);
+        return n;
+    }
+
+    // The bin that holds the chunk of `p`: -1 none, 1 unsorted, 2..126 bins,
+    // 1000 + index for a fast bin.
+    int BinOf(const void* p) const
+    {
+        const Chunk* chunk = HeapLayout::FromUser(p);
+        for (int i = 0; i < GeneralAllocator::kFastBinCount; ++i)
+            for (const Chunk* c = m_heap.m_fastBins[i]; c; c = c->mpPrevChunk)
+                if (c == chunk)
+                    return 1000 + i;
+        for (int i = 1; i < GeneralAllocator::kBinCount; ++i)
+            for (const Chunk* c = m_heap.m_bins[i].mpNextChunk; c != &m_heap.m_bins[i];
+                 c = c->mpNextChunk)
+                if (c == chunk)
+                    return i;
+        return -1;
+    }
+
+    // Empty when the heap is consistent, else the first fault found.
+    std::string Check() const
+    {
+        GeneralAllocator::Guard guard(m_heap.m_pLock);
+        std::ostringstream fault;
+        std::set<const Chunk*> freeInCores, binned, fast;
+        CheckCores(fault, freeInCores);
+        CheckBins(fault, binned);
+        CheckFastBins(fault, fast);
+        CheckTop(fault, freeInCores, binned);
+        if (fault.str().empty()) {
+            std::set<const Chunk*> expected = binned;
+            if (HasTop())
+                expected.insert(m_heap.m_pTopChunk);
+            if (expected != freeInCores)
+                fault << "free chunks in cores (" << freeInCores.size()
+                      << ") differ from binned chunks and top (" << expected.size() << ")";
+        }
+        CheckMapped(fault);
+        return fault.str();
+    }
+
+private:
+    using Os = std::ostringstream;
+
+    void CheckCores(Os& fault, std::set<const Chunk*>& freeChunks) const
+    {
+        using namespace HeapLayout;
+        for (auto* core = m_heap.m_coreListHead.mpNext; core != &m_heap.m_coreListHead;
+             core = core->mpNext) {
+            uintptr_t start = reinterpret_cast<uintptr_t>(core);
+            uintptr_t end = (start + core->mnSize) & ~uintptr_t(15);
+            if (reinterpret_cast<uintptr_t>(core->mpFirstChunk)
+                != AlignUp(start + kCoreRecordSpace, 16))
+                fault << "core " << core << ": first chunk misplaced; ";
+            const Chunk* prev = nullptr;
+            bool prevFree = false;
+            const Chunk* c = core->mpFirstChunk;
+            while (!IsFence(c)) {
+                uintptr_t at = reinterpret_cast<uintptr_t>(c);
+                size_t size = SizeOf(c);
+                if (at % 16 || size % 16 || size < kMinChunk || at + size + kFenceBytes > end) {
+                    fault << "chunk " << c << " size " << size << " out of shape; ";
+                    return;
+                }
+                bool prevInUse = (c->mnSize & kPrevInUse) != 0;
+                if (!prev && !prevInUse)
+                    fault << "first chunk " << c << " claims a free predecessor; ";
+                if (prev && prevInUse == prevFree)
+                    fault << "chunk " << c << " prev-in-use bit wrong; ";
+                if (prev && prevFree && c->mnPriorSize != SizeOf(prev))
+                    fault << "chunk " << c << " prior size wrong; ";
+                bool isFree = !IsInUse(c);
+                if (isFree && prevFree)
+                    fault << "adjacent free chunks at " << c << "; ";
+                if (isFree && (c->mnSize & kFastBits))
+                    fault << "fast chunk " << c << " seen as free; ";
+                if (isFree)
+                    freeChunks.insert(c);
+                prev = c;
+                prevFree = isFree;
+                c = NextOf(c);
+            }
+            if (reinterpret_cast<uintptr_t>(c) != end - kFenceBytes || SizeOf(c) != kFenceSize
+                || (prevFree && c->mnPriorSize != SizeOf(prev)))
+                fault << "core " << core << ": first fence wrong; ";
+            const Chunk* last = At(c, kFenceSize);
+            if (last->mnPriorSize != kFenceSize || last->mnSize != (kFenceSize | kPrevInUse))
+                fault << "core " << core << ": last fence wrong; ";
+        }
+    }
+
+    void CheckBins(Os& fault, std::set<const Chunk*>& binned) const
+    {
+        using namespace HeapLayout;
+        for (int i = 1; i < GeneralAllocator::kBinCount; ++i) {
+            const Chunk* bin = &m_heap.m_bins[i];
+            size_t lastSize = 0;
+            for (const Chunk* c = bin->mpNextChunk; c != bin; c = c->mpNextChunk) {
+                size_t size = SizeOf(c);
+                if (c->mpNextChunk->mpPrevChunk != c)
+                    fault << "bin " << i << " links broken at " << c << "; ";
+                if (IsInUse(c))
+                    fault << "bin " << i << " holds in-use chunk " << c << "; ";
+                if (i != 1 && BinIndex(size) != size_t(i))
+                    fault << "chunk of size " << size << " in bin " << i << "; ";
+                bool large = (c->mnSize & kLargeBinned) != 0;
+                if (large != (i >= 64))
+                    fault << "large-bin flag wrong on " << c << "; ";
+                if (i >= 64 && size < lastSize)
+                    fault << "large bin " << i << " not ascending; ";
+                if (!(m_heap.m_binMap[i / 32] & (1u << (i % 32))) && i != 1)
+                    fault << "bin " << i << " holds chunks but its map bit is clear; ";
+                lastSize = size;
+                binned.insert(c);
+            }
+            if (i >= 64)
+                CheckSizeList(fault, bin, i);
+        }
+    }
+
+    // Representatives: exactly the last chunk of each size, ascending.
+    void CheckSizeList(Os& fault, const Chunk* bin, int index) const
+    {
+        using namespace HeapLayout;
+        std::string expected, actual;
+        for (const Chunk* c = bin->mpNextChunk; c != bin; c = c->mpNextChunk) {
+            bool last = c->mpNextChunk == bin || SizeOf(c->mpNextChunk) != SizeOf(c);
+            if (last != (c->mpNextSizeChunk != nullptr))
+                fault << "large bin " << index << " representative wrong at " << c << "; ";
+            if (last)
+                expected += std::to_string(reinterpret_cast<uintptr_t>(c)) + ",";
+        }
+        for (const Chunk* r = bin->mpNextSizeChunk; r != bin; r = r->mpNextSizeChunk) {
+            if (r->mpNextSizeChunk->mpPrevSizeChunk != r) {
+                fault << "large bin " << index << " size links broken; ";
+                return;
+            }
+            actual += std::to_string(reinterpret_cast<uintptr_t>(r)) + ",";
+        }
+        if (expected != actual)
+            fault << "large bin " << index << " size list differs from its groups; ";
+    }
+
+    void CheckFastBins(Os& fault, std::set<const Chunk*>& fast) const
+    {
+        using namespace HeapLayout;
+        for (int i = 0; i < GeneralAllocator::kFastBinCount; ++i) {
+            for (const Chunk* c = m_heap.m_fastBins[i]; c; c = c->mpPrevChunk) {
+                if (SizeOf(c) != size_t(i) * 8 || (c->mnSize & kFastBits) != kFastBits
+                    || !IsInUse(c))
+                    fault << "fast bin " << i << " holds a bad chunk " << c << "; ";
+                if (!fast.insert(c).second) {
+                    fault << "fast bin " << i << " cycles; ";
+                    break;
+                }
+            }
+        }
+        if (!fast.empty() && !FastChunksPresent())
+            fault << "fast chunks present but flag clear; ";
+    }
+
+    void CheckTop(Os& fault, const std::set<const Chunk*>& freeChunks,
+        const std::set<const Chunk*>& binned) const
+    {
+        using namespace HeapLayout;
+        if (!HasTop()) {
+            if (m_heap.m_pHighFence)
+                fault << "fence set without a top chunk; ";
+            return;
+        }
+        const Chunk* top = m_heap.m_pTopChunk;
+        if (!freeChunks.count(top) || binned.count(top))
+            fault << "top chunk not a free unbinned chunk; ";
+        const char* fence = reinterpret_cast<const char*>(top) + SizeOf(top) / 2;
+        if (m_heap.m_pHighFence != (m_heap.m_bHighFenceOff ? nullptr : fence))
+            fault << "high fence out of place; ";
+    }
+
+    void CheckMapped(Os& fault) const
+    {
+        using namespace HeapLayout;
+        uint32_t count = 0;
+        size_t bytes = 0;
+        for (const Chunk* t = m_heap.m_mappedListHead.mpNextChunk; t != &m_heap.m_mappedListHead;
+             t = t->mpNextChunk) {
+            if (t->mnSize != (kMappedTrailer | kMapped | kPrevInUse))
+                fault << "mapped trailer " << t << " damaged; ";
+            ++count;
+            bytes += t->mnPriorSize + kMappedTrailer;
+        }
+        if (count != m_heap.m_nMappedCount || bytes != m_heap.m_nMappedBytes)
+            fault << "mapped count/bytes " << m_heap.m_nMappedCount << "/" << m_heap.m_nMappedBytes
+                  << " but list has " << count << "/" << bytes;
+    }
+
+    GeneralAllocator& m_heap;
+};
+
+} // namespace Qorv::Allocator
