@@ -1,0 +1,81 @@
+#include "files/ini/FileReplacement.h"
+
+#include "files/io/FileStream.h"
+#include "platform/os/PosixFile.h"
+
+#include <cstring>
+
+namespace Qorv::IO {
+
+namespace {
+
+using Platform::Os::PosixFile;
+
+constexpr char kTemporarySuffix[] = ".tmp";
+constexpr unsigned kPermissions = 0666;
+
+bool WriteAll(int descriptor, const void* data, uint32_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    uint32_t done = 0;
+    while (done < size) {
+        const int64_t count = PosixFile::Write(descriptor, bytes + done, size - done);
+        if (count <= 0) {
+            return false;
+        }
+        done += static_cast<uint32_t>(count);
+    }
+    return true;
+}
+
+bool WriteDurably(const char* path, const void* data, uint32_t size)
+{
+    const int descriptor = PosixFile::Open(
+        path, PosixFile::kWrite | PosixFile::kCreate | PosixFile::kTruncate, kPermissions);
+    if (descriptor < 0) {
+        return false;
+    }
+    const bool written = WriteAll(descriptor, data, size) && PosixFile::Sync(descriptor) == 0;
+    const bool closed = PosixFile::Close(descriptor) == 0;
+    return written && closed;
+}
+
+void SyncFolderOf(const char* path)
+{
+    char folder[FileStream::kMaxPathLength];
+    const char* slash = std::strrchr(path, '/');
+    if (slash == nullptr) {
+        std::strcpy(folder, ".");
+    } else {
+        const size_t length = slash == path ? 1 : static_cast<size_t>(slash - path);
+        std::memcpy(folder, path, length);
+        folder[length] = 0;
+    }
+    const int descriptor = PosixFile::Open(folder, PosixFile::kRead, 0);
+    if (descriptor >= 0) {
+        PosixFile::Sync(descriptor);
+        PosixFile::Close(descriptor);
+    }
+}
+
+} // namespace
+
+bool ReplaceFileContents(const char* path, const void* data, uint32_t size)
+{
+    const size_t length = path == nullptr ? 0 : std::strlen(path);
+    if (length == 0 || length + sizeof(kTemporarySuffix) > FileStream::kMaxPathLength
+        || (data == nullptr && size != 0)) {
+        return false;
+    }
+    char temporary[FileStream::kMaxPathLength];
+    std::memcpy(temporary, path, length);
+    std::memcpy(temporary + length, kTemporarySuffix, sizeof(kTemporarySuffix));
+    if (!WriteDurably(temporary, data, size) || PosixFile::Rename(temporary, path) != 0) {
+        PosixFile::Remove(temporary);
+        return false;
+    }
+    SyncFolderOf(path);
+    return true;
+}
+
+} // namespace Qorv::IO
