@@ -1,0 +1,7 @@
+#include "files/xml/ReaderLocal.h"
+
+namespace Qorv::XML::ReaderLocal {
+
+constinit const DomString sValueEmpty;
+
+} // namespace Qorv::XML::ReaderLocal
