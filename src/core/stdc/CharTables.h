@@ -41,4 +41,17 @@ inline uint32_t FoldUnit(uint32_t unit)
     return unit < 256 ? QORVSTDC_WLOWER_MAP[unit] : unit;
 }
 
+// Value of a digit in bases up to 36 ('0'-'9', then either case of 'a'-'z');
+// 99 for anything else, so that it is never below a base.
+inline int DigitValue(int c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 10;
+    return 99;
+}
+
 } // namespace Qorv::StdC

@@ -16,17 +16,6 @@ struct ParsedInteger {
     const char* end = nullptr;
 };
 
-int DigitValue(unsigned char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A' + 10;
-    return 99;
-}
-
 // Base 0 or 16: consumes a "0x" prefix when a hexadecimal digit follows it.
 const char* SkipPrefix(const char* at, int& base)
 {

@@ -139,56 +139,14 @@ const Char* ParsePrecision(const Char* p, FormatData& fd, ParseState& ps, ArgLis
     return ParseNumber(p, fd.mPrecision);
 }
 
-// "I" followed by 8, 16, 32, 64 or 128; null when something else follows.
-template <class Char> const Char* ParseIModifier(const Char* p, FormatData& fd)
-{
-    static constexpr struct {
-        const char* text;
-        int code;
-    } kSizes[]
-        = {{"8", kModI8}, {"16", kModI16}, {"32", kModI32}, {"64", kModI64}, {"128", kModI128}};
-    for (const auto& size : kSizes) {
-        size_t n = std::strlen(size.text);
-        size_t i = 0;
-        while (i < n && p[i] == Char(size.text[i]))
-            ++i;
-        if (i == n) {
-            fd.mModifier = size.code;
-            return p + n;
-        }
-    }
-    return nullptr;
-}
-
+// The shared length modifiers, and 'q' for "ll" (printf only).
 template <class Char> const Char* ParseModifier(const Char* p, FormatData& fd)
 {
-    switch (*p) {
-    case 'h':
-        fd.mModifier = p[1] == 'h' ? kModChar : kModShort;
-        return p + (p[1] == 'h' ? 2 : 1);
-    case 'l':
-        fd.mModifier = p[1] == 'l' ? kModLongLong : kModLong;
-        return p + (p[1] == 'l' ? 2 : 1);
-    case 'q':
+    if (*p == 'q') {
         fd.mModifier = kModLongLong;
         return p + 1;
-    case 'j':
-        fd.mModifier = kModMax;
-        return p + 1;
-    case 'z':
-        fd.mModifier = kModSize;
-        return p + 1;
-    case 't':
-        fd.mModifier = kModPtrdiff;
-        return p + 1;
-    case 'L':
-        fd.mModifier = kModLongDouble;
-        return p + 1;
-    case 'I':
-        return ParseIModifier(p + 1, fd);
-    default:
-        return p;
     }
+    return FormatLocal::ParseModifier(p, fd.mModifier);
 }
 
 bool IsCharOrString(int c)
@@ -389,18 +347,8 @@ void StoreCount(int modifier, long long count, ArgList& args)
 // Bits per unit of a character or string argument.
 template <class Char> int ArgumentBits(const FormatData& fd)
 {
-    switch (fd.mModifier) {
-    case kModLong:
-    case kModI16:
-        return 16;
-    case kModShort:
-    case kModI8:
-        return 8;
-    case kModI32:
-        return 32;
-    default:
-        break;
-    }
+    if (int bits = FormatLocal::ModifierTextBits(fd.mModifier))
+        return bits;
     if (sizeof(Char) == 1)
         return fd.mConversion == 'c' || fd.mConversion == 's' ? 8 : 16;
     return fd.mConversion == 's' ? 16 : 8;

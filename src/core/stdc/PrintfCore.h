@@ -3,6 +3,7 @@
 // and the builders of one conversion's text.
 
 #include "core/stdc/ArgList.h"
+#include "core/stdc/FormatModifier.h"
 #include "core/stdc/Printf.h"
 
 #include <climits>
@@ -13,23 +14,7 @@ namespace Qorv::StdC::SprintfLocal {
 enum Alignment { kAlignLeft = 0, kAlignRight = 1, kAlignZeroFill = 2 };
 enum SignMode { kSignMinus = 1, kSignPlus = 2, kSignSpace = 3 };
 
-enum Modifier {
-    kModNone = 0,
-    kModChar = 1, // hh
-    kModShort = 2, // h
-    kModLong = 4, // l
-    kModLongLong = 5, // ll, q
-    kModMax = 6, // j
-    kModSize = 7, // z
-    kModPtrdiff = 8, // t
-    kModLongDouble = 10,
-    kModWideChar = 11, // internal: a 16-bit character or string argument
-    kModI8 = 12,
-    kModI16 = 13,
-    kModI32 = 14,
-    kModI64 = 15,
-    kModI128 = 16,
-};
+using enum FormatLocal::Modifier; // 'q' is taken as kModLongLong too
 
 constexpr int kMaxWidth = 1024;
 constexpr int kMaxPrecision = 1024;

@@ -34,55 +34,6 @@ template <class Char> const Char* ParseWidth(const Char* p, FormatData& fd)
     return p;
 }
 
-// "I" followed by 8, 16, 32, 64 or 128; null when something else follows.
-template <class Char> const Char* ParseIModifier(const Char* p, FormatData& fd)
-{
-    static constexpr struct {
-        const char* text;
-        int code;
-    } kSizes[]
-        = {{"8", kModI8}, {"16", kModI16}, {"32", kModI32}, {"64", kModI64}, {"128", kModI128}};
-    for (const auto& size : kSizes) {
-        size_t n = std::strlen(size.text);
-        size_t i = 0;
-        while (i < n && p[i] == Char(size.text[i]))
-            ++i;
-        if (i == n) {
-            fd.mModifier = size.code;
-            return p + n;
-        }
-    }
-    return nullptr;
-}
-
-template <class Char> const Char* ParseModifier(const Char* p, FormatData& fd)
-{
-    switch (*p) {
-    case 'h':
-        fd.mModifier = p[1] == 'h' ? kModChar : kModShort;
-        return p + (p[1] == 'h' ? 2 : 1);
-    case 'l':
-        fd.mModifier = p[1] == 'l' ? kModLongLong : kModLong;
-        return p + (p[1] == 'l' ? 2 : 1);
-    case 'j':
-        fd.mModifier = kModMax;
-        return p + 1;
-    case 'z':
-        fd.mModifier = kModSize;
-        return p + 1;
-    case 't':
-        fd.mModifier = kModPtrdiff;
-        return p + 1;
-    case 'L':
-        fd.mModifier = kModLongDouble;
-        return p + 1;
-    case 'I':
-        return ParseIModifier(p + 1, fd);
-    default:
-        return p;
-    }
-}
-
 // A set after its '['; null when it is not closed.
 template <class Char> const Char* ParseSet(const Char* p, FormatData& fd)
 {
@@ -139,7 +90,7 @@ bool ModifierAllowed(const FormatData& fd)
 template <class Char> const Char* ParseSpec(const Char* p, FormatData& fd)
 {
     p = ParseWidth(p, fd);
-    p = ParseModifier(p, fd);
+    p = FormatLocal::ParseModifier(p, fd.mModifier);
     if (!p || !*p)
         return nullptr;
     fd.mConversion = int(*p++);
@@ -205,18 +156,8 @@ void StoreFloat(const FormatData& fd, void* target, double value)
 
 template <class Char> int DestinationBits(const FormatData& fd)
 {
-    switch (fd.mModifier) {
-    case kModShort:
-    case kModI8:
-        return 8;
-    case kModLong:
-    case kModI16:
-        return 16;
-    case kModI32:
-        return 32;
-    default:
-        break;
-    }
+    if (int bits = FormatLocal::ModifierTextBits(fd.mModifier))
+        return bits;
     bool other = fd.mConversion == 'C' || fd.mConversion == 'S';
     if (sizeof(Char) == 1)
         return other ? 16 : 8;

@@ -4,6 +4,7 @@
 
 #include "core/stdc/ArgList.h"
 #include "core/stdc/CharTables.h"
+#include "core/stdc/FormatModifier.h"
 #include "core/stdc/Scanf.h"
 
 #include <climits>
@@ -14,23 +15,7 @@ namespace Qorv::StdC::ScanfLocal {
 // Returns a character (0 and up) or -1 for kReadActionRead, else 0 or 1.
 using ReadFunction = int (*)(ReadAction action, int value, void* context);
 
-enum Modifier {
-    kModNone = 0,
-    kModChar = 1, // hh
-    kModShort = 2, // h
-    kModLong = 4, // l
-    kModLongLong = 5,
-    kModMax = 6, // j
-    kModSize = 7, // z
-    kModPtrdiff = 8,
-    kModDouble = 9, // internal: a floating conversion into a double
-    kModLongDouble = 10,
-    kModI8 = 12,
-    kModI16 = 13,
-    kModI32 = 14,
-    kModI64 = 15,
-    kModI128 = 16,
-};
+using enum FormatLocal::Modifier;
 
 constexpr int kFlagWidth = 0x1;
 constexpr int kFlagSuppress = 0x100;

@@ -1,9 +1,9 @@
 #include "files/io/AssetStream.h"
 
+#include "core/stdc/StringConversion.h"
 #include "files/io/FileStream.h"
 #include "files/io/MemoryStream.h"
 #include "files/io/SharedPointer.h"
-#include "files/io/TextConvert.h"
 
 #include <cstring>
 #include <memory>
@@ -46,8 +46,8 @@ AssetStream::AssetStream(const char* path, Mode mode, Allocator::ICoreAllocator*
     , mpAllocator(allocator)
 {
     char16_t converted[kConvertedPathCapacity] = {};
-    const long length
-        = path != nullptr ? Detail::Strlcpy(converted, path, kConvertedPathCapacity) : 0;
+    const int length
+        = path != nullptr ? StdC::Strlcpy(converted, path, kConvertedPathCapacity, ~size_t(0)) : 0;
     if (length < 0 || static_cast<size_t>(length) >= kConvertedPathCapacity) {
         converted[0] = 0; // malformed or too long: nothing to open
     }

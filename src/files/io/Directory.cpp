@@ -1,6 +1,6 @@
 #include "files/io/Directory.h"
 
-#include "files/io/TextConvert.h"
+#include "core/stdc/StringFunctions.h"
 #include "platform/os/FileStatus.h"
 #include "platform/os/VolumeSpace.h"
 
@@ -17,7 +17,7 @@ bool Directory::Exists(const char* path)
 uint64_t GetDriveFreeSpace(const char* path)
 {
     constexpr size_t kMaxPath = 1024;
-    if (path == nullptr || Detail::Strlen(path) >= kMaxPath) {
+    if (path == nullptr || StdC::Strlen(path) >= kMaxPath) {
         return ~uint64_t(0); // a cut path would ask about another place
     }
     return Platform::Os::VolumeFreeBytes(path);

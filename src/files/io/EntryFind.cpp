@@ -1,8 +1,9 @@
 #include "files/io/EntryFind.h"
 
+#include "core/stdc/StringConversion.h"
+#include "core/stdc/StringFunctions.h"
 #include "files/io/FnMatch.h"
 #include "files/io/IOAllocator.h"
-#include "files/io/TextConvert.h"
 #include "platform/os/DirectoryListing.h"
 #include "platform/os/FileStatus.h"
 
@@ -12,12 +13,15 @@
 namespace Qorv::IO {
 
 using Platform::Os::DirectoryListing;
+using StdC::Strlcpy;
+using StdC::Strlen;
 
 namespace {
 
 constexpr const char* kRecordName = "QorvIO/QorvFileDirectory/EntryFindData";
 // UTF-8 takes at most three bytes per 16-bit unit.
 constexpr size_t kUtf8Capacity = 3 * kEntryFindTextLength;
+constexpr size_t kWholeText = ~size_t(0); // convert up to the NUL
 
 EntryFindData* AllocateRecord()
 {
@@ -43,11 +47,11 @@ bool Representable(const char* name)
 {
     char16_t wide[kEntryFindTextLength];
     char back[kUtf8Capacity];
-    const long length = Detail::Strlcpy(wide, name, kEntryFindTextLength);
-    if (length < 0 || length >= long(kEntryFindTextLength)) {
+    const int length = Strlcpy(wide, name, kEntryFindTextLength, kWholeText);
+    if (length < 0 || length >= int(kEntryFindTextLength)) {
         return false;
     }
-    Detail::Strlcpy(back, wide, sizeof(back));
+    Strlcpy(back, wide, sizeof(back), kWholeText);
     return std::strcmp(back, name) == 0;
 }
 
@@ -75,8 +79,8 @@ uint32_t Seconds(int64_t value)
 void ReadDetails(EntryFindData& record, const char* name)
 {
     char path[2 * kUtf8Capacity];
-    const long length = Detail::Strlcpy(path, record.mDirectory, kUtf8Capacity);
-    Detail::Strlcpy(path + length, name, sizeof(path) - static_cast<size_t>(length));
+    const int length = Strlcpy(path, record.mDirectory, kUtf8Capacity, kWholeText);
+    Strlcpy(path + length, name, sizeof(path) - static_cast<size_t>(length));
     Platform::Os::FileStatus status;
     if (Platform::Os::FileStatus::Query(path, status) == 0) {
         record.mnChangeTime = Seconds(status.mChangeTime);
@@ -87,9 +91,9 @@ void ReadDetails(EntryFindData& record, const char* name)
 
 void FillEntry(EntryFindData& record, const DirectoryListing& listing)
 {
-    const long length = Detail::Strlcpy(record.mName, listing.Name(), kEntryFindTextLength);
+    const int length = Strlcpy(record.mName, listing.Name(), kEntryFindTextLength, kWholeText);
     record.mbDirectory = listing.IsDirectory();
-    if (record.mbDirectory && length + 1 < long(kEntryFindTextLength)) {
+    if (record.mbDirectory && length + 1 < int(kEntryFindTextLength)) {
         record.mName[length] = '/';
         record.mName[length + 1] = 0;
     }
@@ -105,18 +109,18 @@ void FillEntry(EntryFindData& record, const DirectoryListing& listing)
 // either does not fit.
 bool StoreSearch(EntryFindData& record, const char16_t* directory, const char16_t* filter)
 {
-    const size_t length = Detail::Strlen(directory);
+    const size_t length = Strlen(directory);
     const bool slash = directory[length - 1] != '/';
     if (length + (slash ? 1 : 0) >= kEntryFindTextLength
-        || Detail::Strlen(filter) >= kEntryFindTextLength) {
+        || Strlen(filter) >= kEntryFindTextLength) {
         return false;
     }
-    Detail::Strlcpy(record.mDirectory, directory, kEntryFindTextLength);
+    Strlcpy(record.mDirectory, directory, kEntryFindTextLength);
     if (slash) {
         record.mDirectory[length] = '/';
         record.mDirectory[length + 1] = 0;
     }
-    Detail::Strlcpy(record.mFilter, filter, kEntryFindTextLength);
+    Strlcpy(record.mFilter, filter, kEntryFindTextLength);
     return true;
 }
 
@@ -134,8 +138,8 @@ EntryFindData* EntryFindFirst(
     }
     char directory8[kUtf8Capacity];
     char filter8[kUtf8Capacity];
-    Detail::Strlcpy(directory8, probe.mDirectory, sizeof(directory8));
-    Detail::Strlcpy(filter8, probe.mFilter, sizeof(filter8));
+    Strlcpy(directory8, probe.mDirectory, sizeof(directory8), kWholeText);
+    Strlcpy(filter8, probe.mFilter, sizeof(filter8), kWholeText);
     auto* listing = new (std::nothrow) DirectoryListing();
     if (listing == nullptr || listing->Open(directory8) != 0
         || !NextMatch(*listing, filter8, false)) {
@@ -161,7 +165,7 @@ EntryFindData* EntryFindNext(EntryFindData* data)
         return nullptr;
     }
     char filter8[kUtf8Capacity];
-    Detail::Strlcpy(filter8, data->mFilter, sizeof(filter8));
+    Strlcpy(filter8, data->mFilter, sizeof(filter8), kWholeText);
     if (!NextMatch(*data->mpHandle, filter8, true)) {
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "files/io/FileStream.h"
 
-#include "files/io/TextConvert.h"
+#include "core/stdc/StringConversion.h"
+#include "core/stdc/StringFunctions.h"
 #include "platform/os/FileStatus.h"
 #include "platform/os/PosixFile.h"
 
@@ -11,6 +12,7 @@ using Platform::Os::PosixFile;
 namespace {
 
 constexpr unsigned kPermissions = 0666;
+constexpr size_t kWholeText = ~size_t(0); // convert up to the NUL
 
 unsigned CreationFlags(int creation)
 {
@@ -72,7 +74,12 @@ template <typename Char> void FileStream::StorePath(const Char* path)
     if (path == nullptr || mnDescriptor >= 0) {
         return;
     }
-    const long length = Detail::Strlcpy(mPath8, path, sizeof(mPath8));
+    long length = 0;
+    if constexpr (sizeof(Char) == 1) {
+        length = static_cast<long>(StdC::Strlcpy(mPath8, path, sizeof(mPath8)));
+    } else {
+        length = StdC::Strlcpy(mPath8, path, sizeof(mPath8), kWholeText);
+    }
     if (length < 0 || static_cast<size_t>(length) >= sizeof(mPath8)) {
         mPath8[0] = 0; // a cut path would name another file
     }
@@ -95,7 +102,9 @@ void FileStream::SetPath(const char32_t* path32)
 
 long FileStream::GetPath(char* path8, size_t capacity) const
 {
-    const long length = Detail::Strlcpy(path8, mPath8, capacity);
+    // A null buffer only measures.
+    const auto length
+        = static_cast<long>(StdC::Strlcpy(path8, mPath8, path8 != nullptr ? capacity : 0));
     if (path8 != nullptr && capacity != 0 && static_cast<size_t>(length) >= capacity) {
         // Cut at a whole character, as the other widths do.
         size_t end = capacity - 1;
@@ -109,17 +118,17 @@ long FileStream::GetPath(char* path8, size_t capacity) const
 
 long FileStream::GetPath(char16_t* path16, size_t capacity) const
 {
-    return Detail::Strlcpy(path16, mPath8, capacity);
+    return StdC::Strlcpy(path16, mPath8, capacity, kWholeText);
 }
 
 long FileStream::GetPath(char32_t* path32, size_t capacity) const
 {
-    return Detail::Strlcpy(path32, mPath8, capacity);
+    return StdC::Strlcpy(path32, mPath8, capacity, kWholeText);
 }
 
 bool FileStream::PathIsOpenable() const
 {
-    const size_t length = Detail::Strlen(mPath8);
+    const size_t length = StdC::Strlen(mPath8);
     if (length == 0 || mPath8[length - 1] == '/') {
         return false;
     }

@@ -1,5 +1,7 @@
 #include "files/io/FixedMemoryStream.h"
 
+#include "files/io/MemoryBlockAccess.h"
+
 #include <cstring>
 
 namespace Qorv::IO {
@@ -32,21 +34,12 @@ bool FixedMemoryStream::SetSize(uint32_t size)
 
 int32_t FixedMemoryStream::GetPosition(PositionType type) const
 {
-    if (type == kPositionCurrent) {
-        return 0;
-    }
-    return static_cast<int32_t>(type == kPositionEnd ? mnPosition - mnSize : mnPosition);
+    return Detail::BlockPosition(mnPosition, mnSize, type);
 }
 
 bool FixedMemoryStream::SetPosition(int32_t offset, PositionType type)
 {
-    int64_t target = mnPosition; // an unknown type keeps the position
-    if (type == kPositionBegin || type == kPositionCurrent || type == kPositionEnd) {
-        const int64_t base = type == kPositionBegin ? 0
-            : type == kPositionEnd                  ? mnSize
-                                                    : mnPosition;
-        target = base + offset;
-    }
+    const int64_t target = Detail::BlockSeekTarget(mnPosition, mnSize, offset, type);
     if (target < 0) {
         return false;
     }
@@ -65,13 +58,7 @@ uint32_t FixedMemoryStream::GetAvailable() const
 
 uint32_t FixedMemoryStream::Read(void* buffer, uint32_t size)
 {
-    if (size == 0 || mnPosition >= mnSize) {
-        return 0;
-    }
-    const uint32_t count = mnSize - mnPosition < size ? mnSize - mnPosition : size;
-    std::memcpy(buffer, mpData + mnPosition, count);
-    mnPosition += count;
-    return count;
+    return Detail::BlockRead(mpData, mnSize, mnPosition, buffer, size);
 }
 
 bool FixedMemoryStream::Write(const void* data, uint32_t size)
@@ -80,11 +67,7 @@ bool FixedMemoryStream::Write(const void* data, uint32_t size)
         return true;
     }
     if (size > mnCapacity - mnPosition) {
-        if (mnPosition < mnSize) {
-            const uint32_t count = mnSize - mnPosition < size ? mnSize - mnPosition : size;
-            std::memcpy(mpData + mnPosition, data, count);
-            mnPosition += count;
-        }
+        Detail::BlockOverwrite(mpData, mnSize, mnPosition, data, size);
         return false;
     }
     std::memcpy(mpData + mnPosition, data, size);

@@ -1,6 +1,7 @@
 #include "files/io/MemoryStream.h"
 
 #include "files/io/IOAllocator.h"
+#include "files/io/MemoryBlockAccess.h"
 #include "files/io/SharedPointer.h"
 
 #include <cstring>
@@ -198,21 +199,12 @@ bool MemoryStream::SetSize(uint32_t size)
 
 int32_t MemoryStream::GetPosition(PositionType type) const
 {
-    if (type == kPositionCurrent) {
-        return 0;
-    }
-    return static_cast<int32_t>(type == kPositionEnd ? mnPosition - mnSize : mnPosition);
+    return Detail::BlockPosition(mnPosition, mnSize, type);
 }
 
 bool MemoryStream::SetPosition(int32_t offset, PositionType type)
 {
-    int64_t target = mnPosition; // an unknown type keeps the position
-    if (type == kPositionBegin || type == kPositionCurrent || type == kPositionEnd) {
-        const int64_t base = type == kPositionBegin ? 0
-            : type == kPositionEnd                  ? mnSize
-                                                    : mnPosition;
-        target = base + offset;
-    }
+    const int64_t target = Detail::BlockSeekTarget(mnPosition, mnSize, offset, type);
     if (target < 0 || target >= int64_t(0xFFFFFFFF)) {
         return false;
     }
@@ -237,23 +229,8 @@ uint32_t MemoryStream::GetAvailable() const
 
 uint32_t MemoryStream::Read(void* buffer, uint32_t size)
 {
-    if (size == 0 || mnPosition >= mnSize) {
-        return 0;
-    }
-    const uint32_t count = mnSize - mnPosition < size ? mnSize - mnPosition : size;
-    std::memcpy(buffer, static_cast<const unsigned char*>(GetData()) + mnPosition, count);
-    mnPosition += count;
-    return count;
-}
-
-bool MemoryStream::WriteWithoutGrowth(const void* data, uint32_t size)
-{
-    if (mnPosition < mnSize) {
-        const uint32_t count = mnSize - mnPosition < size ? mnSize - mnPosition : size;
-        std::memcpy(static_cast<unsigned char*>(GetData()) + mnPosition, data, count);
-        mnPosition += count;
-    }
-    return false;
+    return Detail::BlockRead(
+        static_cast<const unsigned char*>(GetData()), mnSize, mnPosition, buffer, size);
 }
 
 bool MemoryStream::Grow(uint32_t end)
@@ -272,7 +249,10 @@ bool MemoryStream::Write(const void* data, uint32_t size)
     const uint32_t end = mnPosition + size;
     if (end > mnCapacity) {
         if (!mbResizeEnabled) {
-            return WriteWithoutGrowth(data, size);
+            // Only the bytes up to the current size are overwritten.
+            Detail::BlockOverwrite(
+                static_cast<unsigned char*>(GetData()), mnSize, mnPosition, data, size);
+            return false;
         }
         if (!Grow(end)) {
             return false;

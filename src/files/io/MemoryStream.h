@@ -70,7 +70,6 @@ private:
     Allocator::ICoreAllocator* ChooseAllocator(Allocator::ICoreAllocator* allocator) const;
     void ReleaseBlock();
     bool Grow(uint32_t end);
-    bool WriteWithoutGrowth(const void* data, uint32_t size);
     void ZeroRange(uint32_t from, uint32_t to);
 
     SharedPointer* mpSharedPointer = nullptr;

@@ -1,38 +1,16 @@
 #pragma once
-// Private to the file library: conversions between UTF-8, 16-bit and 32-bit
-// text with the core's Strlcpy contract (read at most `sourceLength` units or
-// up to a NUL; write at most capacity - 1 units and a NUL; return the units the
-// whole conversion needs, or -1 on a malformed UTF-8 sequence). 16-bit text is
-// handled unit by unit: no surrogate pairs are formed or combined.
+// Transitional: the file library converts text with the core's functions
+// (core/stdc/StringConversion.h). This forward remains only for callers not
+// yet moved to them; remove it once none includes this header.
 
-#include <cstddef>
-#include <cstdint>
+#include "core/stdc/StringConversion.h"
 
 namespace Qorv::IO::Detail {
 
-constexpr size_t kWholeText = ~size_t(0);
-
-long Strlcpy(
-    char16_t* destination, const char* source, size_t capacity, size_t sourceLength = kWholeText);
-long Strlcpy(
-    char32_t* destination, const char* source, size_t capacity, size_t sourceLength = kWholeText);
-long Strlcpy(
-    char* destination, const char16_t* source, size_t capacity, size_t sourceLength = kWholeText);
-long Strlcpy(
-    char* destination, const char32_t* source, size_t capacity, size_t sourceLength = kWholeText);
-// Same width: BSD strlcpy (returns the source length).
-long Strlcpy(
-    char* destination, const char* source, size_t capacity, size_t sourceLength = kWholeText);
-long Strlcpy(char16_t* destination, const char16_t* source, size_t capacity,
-    size_t sourceLength = kWholeText);
-
-template <typename Char> size_t Strlen(const Char* text)
+// UTF-8 up to its NUL into 16-bit text; see StdC::Strlcpy.
+inline int Strlcpy(char16_t* destination, const char* source, size_t capacity)
 {
-    size_t length = 0;
-    while (text[length] != 0) {
-        ++length;
-    }
-    return length;
+    return StdC::Strlcpy(destination, source, capacity, ~size_t(0));
 }
 
 } // namespace Qorv::IO::Detail

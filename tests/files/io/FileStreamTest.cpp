@@ -176,6 +176,9 @@ TEST(FileStream, PathConvertsBetweenWidths)
     EXPECT_STREQ(path8, "dir/");
     EXPECT_EQ(stream.GetPath(path8, 7), 13);
     EXPECT_STREQ(path8, "dir/\xc3\xa9");
+    // A null buffer only measures, whatever capacity comes with it.
+    EXPECT_EQ(stream.GetPath(static_cast<char*>(nullptr), 64), 13);
+    EXPECT_EQ(stream.GetPath(static_cast<char16_t*>(nullptr), 64), 11);
     stream.SetPath(U"x/\U0001F600"); // four bytes in UTF-8
     EXPECT_EQ(stream.GetPath(path8, sizeof(path8)), 6);
 }
