@@ -28,7 +28,10 @@ FUZZ_TIME ?= 60
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	for f in build/fuzz/tests/fuzz_*; do $$f -max_total_time=$(FUZZ_TIME) tests/fuzz/corpus/$$(basename $$f | sed 's/^fuzz_//'); done
+	set -e; for f in build/fuzz/tests/fuzz_*; do \
+	  n=$$(basename $$f | sed 's/^fuzz_//'); mkdir -p build/fuzz/corpus/$$n; \
+	  $$f -max_total_time=$(FUZZ_TIME) -artifact_prefix=build/fuzz/ build/fuzz/corpus/$$n tests/fuzz/corpus/$$n; \
+	done
 
 format:
 	find src app tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -1,16 +1,104 @@
-// Entry of the davivov executable. Until the rules model lands it only
-// reports its version.
+// Entry of the davivov executable: computer seats play a game headless and
+// the log of it is printed.
+#include "app/HeadlessGame.h"
+#include "platform/os/StoragePaths.h"
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+namespace {
+
+void PrintUsage()
+{
+    std::printf("usage: davivov [options]\n"
+                "  --seats N      seats at the table, 2 to 4 (default 4)\n"
+                "  --strengths L  computer strength per seat, comma-separated easy, normal\n"
+                "                 or hard (default normal,hard,easy,normal); sets the seats\n"
+                "  --speed        play the speed board instead of the classic board\n"
+                "  --speed-die    play the classic board with the speed die\n"
+                "  --seed N       seed of the random generators (default 1)\n"
+                "  --turns N      stop after N turns if nobody has won (default 2000)\n"
+                "  --bundle DIR   the application bundle (default: next to the executable)\n"
+                "  --data DIR     where saved data lives\n"
+                "  --version      print the version and exit\n");
+}
+
+// "easy,hard" -> levels {1, 3}; returns the seat count, or 0 when malformed.
+int ParseStrengths(const char* text, int levels[4])
+{
+    static const char* const kNames[] = {"easy", "normal", "hard"};
+    int seats = 0;
+    for (const char* at = text; seats < 4;) {
+        const char* end = std::strchr(at, ',');
+        const size_t length = end ? size_t(end - at) : std::strlen(at);
+        int level = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (std::strlen(kNames[i]) == length && std::strncmp(at, kNames[i], length) == 0)
+                level = i + 1;
+        }
+        if (level == 0)
+            return 0;
+        levels[seats++] = level;
+        if (end == nullptr)
+            return seats >= 2 ? seats : 0;
+        at = end + 1;
+    }
+    return 0;
+}
+
+bool ParseNumber(const char* text, long low, long high, long& value)
+{
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && value >= low && value <= high;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    HeadlessOptions options;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: davivov [--help]\n");
+        const char* arg = argv[i];
+        const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+        long value = 0;
+        if (std::strcmp(arg, "--help") == 0) {
+            PrintUsage();
             return 0;
+        } else if (std::strcmp(arg, "--version") == 0) {
+            std::printf("davivov %s\n", DAVIVOV_VERSION);
+            return 0;
+        } else if (std::strcmp(arg, "--speed") == 0) {
+            options.gameType = 3;
+        } else if (std::strcmp(arg, "--speed-die") == 0) {
+            options.gameType = 4;
+        } else if (std::strcmp(arg, "--strengths") == 0 && next
+            && (value = ParseStrengths(next, options.strengths)) != 0) {
+            options.seats = short(value);
+            ++i;
+        } else if (std::strcmp(arg, "--seats") == 0 && next && ParseNumber(next, 2, 4, value)) {
+            options.seats = short(value);
+            ++i;
+        } else if (std::strcmp(arg, "--seed") == 0 && next
+            && ParseNumber(next, 0, 0x7fffffff, value)) {
+            options.seed = unsigned(value);
+            ++i;
+        } else if (std::strcmp(arg, "--turns") == 0 && next
+            && ParseNumber(next, 1, 1000000, value)) {
+            options.maxTurns = int(value);
+            ++i;
+        } else if (std::strcmp(arg, "--bundle") == 0 && next) {
+            Platform::Os::StoragePaths::SetBundleDirectory(next);
+            ++i;
+        } else if (std::strcmp(arg, "--data") == 0 && next) {
+            Platform::Os::StoragePaths::SetDataDirectory(next);
+            ++i;
+        } else {
+            std::fprintf(stderr, "davivov: bad argument '%s'\n", arg);
+            PrintUsage();
+            return 2;
         }
     }
-    std::printf("davivov %s\n", DAVIVOV_VERSION);
-    return 0;
+    return PlayHeadlessGame(options, stdout);
 }

@@ -4,13 +4,13 @@
 // fuzz preset the same targets link real libFuzzer for long runs by hand.
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,8 +52,8 @@ void LoadCorpus(const std::filesystem::path& path, std::vector<Bytes>& corpus)
 
 void Mutate(Bytes& input, const std::vector<Bytes>& corpus, Rng& rng)
 {
-    static const uint8_t kInteresting[] = {0, 1, 0x7f, 0x80, 0xff, '"', '<', '>', '&',
-                                          '\\', '{', '}', '[', ']', ',', ':', '%', '\n'};
+    static const uint8_t kInteresting[] = {
+        0, 1, 0x7f, 0x80, 0xff, '"', '<', '>', '&', '\\', '{', '}', '[', ']', ',', ':', '%', '\n'};
     const int steps = 1 + int(rng.Below(8));
     for (int i = 0; i < steps; ++i) {
         switch (rng.Below(6)) {
@@ -66,8 +66,7 @@ void Mutate(Bytes& input, const std::vector<Bytes>& corpus, Rng& rng)
                 input[rng.Below(input.size())] = kInteresting[rng.Below(sizeof kInteresting)];
             break;
         case 2: // insert a byte
-            input.insert(input.begin() + long(rng.Below(input.size() + 1)),
-                         uint8_t(rng.Next()));
+            input.insert(input.begin() + long(rng.Below(input.size() + 1)), uint8_t(rng.Next()));
             break;
         case 3: // erase a run
             if (!input.empty()) {
@@ -81,8 +80,8 @@ void Mutate(Bytes& input, const std::vector<Bytes>& corpus, Rng& rng)
                 size_t at = rng.Below(input.size());
                 size_t n = 1 + rng.Below(std::min<size_t>(64, input.size() - at));
                 Bytes run(input.begin() + long(at), input.begin() + long(at + n));
-                input.insert(input.begin() + long(rng.Below(input.size() + 1)), run.begin(),
-                             run.end());
+                input.insert(
+                    input.begin() + long(rng.Below(input.size() + 1)), run.begin(), run.end());
             }
             break;
         default: // splice in part of another corpus entry
@@ -92,7 +91,7 @@ void Mutate(Bytes& input, const std::vector<Bytes>& corpus, Rng& rng)
                     size_t at = rng.Below(other.size());
                     size_t n = 1 + rng.Below(other.size() - at);
                     input.insert(input.begin() + long(rng.Below(input.size() + 1)),
-                                 other.begin() + long(at), other.begin() + long(at + n));
+                        other.begin() + long(at), other.begin() + long(at + n));
                 }
             }
             break;
@@ -102,8 +101,9 @@ void Mutate(Bytes& input, const std::vector<Bytes>& corpus, Rng& rng)
 
 void RunOne(const Bytes& input)
 {
-    // A copy in its own allocation lets the address sanitizer see reads past the end.
-    std::unique_ptr<uint8_t[]> copy(new uint8_t[input.size() + 1]);
+    // A copy in an allocation of exactly its size lets the address sanitizer
+    // see a read of even one byte past the end (as under libFuzzer).
+    std::unique_ptr<uint8_t[]> copy(new uint8_t[input.size()]);
     if (!input.empty())
         std::memcpy(copy.get(), input.data(), input.size());
     LLVMFuzzerTestOneInput(copy.get(), input.size());
@@ -129,7 +129,7 @@ int main(int argc, char** argv)
     for (const Bytes& input : corpus)
         RunOne(input);
 
-    Rng rng{seed * 0x9E3779B97F4A7C15ull + 1};
+    Rng rng {seed * 0x9E3779B97F4A7C15ull + 1};
     for (long i = 0; i < runs; ++i) {
         Bytes input = corpus[rng.Below(corpus.size())];
         Mutate(input, corpus, rng);

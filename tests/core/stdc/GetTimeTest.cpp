@@ -1,10 +1,12 @@
 #include "core/stdc/GetTime.h"
+#include "core/stdc/TickSource.h"
 #include "core/stdc/TimeOfDay.h"
 
 #include "platform/os/Clock.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -50,6 +52,32 @@ TEST(GetTimeOfDay, LocalTimeIsUtcShiftedByTheZone)
     // The two readings may straddle a second.
     EXPECT_LE(local.tv_sec - shift - utc.tv_sec, 1);
     EXPECT_GE(local.tv_sec - shift - utc.tv_sec, 0);
+}
+
+std::atomic<uint64_t> g_fakeTicks {0};
+
+uint64_t FakeTicks()
+{
+    return g_fakeTicks.load();
+}
+
+// Once the clock has run for days, GetTime must still move by single
+// nanoseconds: no step of the sum may pass through a float.
+TEST(GetTime, KeepsNanosecondsAfterDaysOfRunning)
+{
+    GetTime(); // the origin is fixed on the host's clock first
+    constexpr uint64_t kDay = 86400ull * 1000000000ull;
+    g_fakeTicks = GetTicks() + 3 * kDay; // never behind the origin's ticks
+    SetTickSource(FakeTicks);
+    const uint64_t start = GetTime();
+    const uint64_t steps[] = {1, 7, 999, 1000000001, kDay + 1, 40 * kDay + 3};
+    uint64_t elapsed = 0;
+    for (uint64_t step : steps) {
+        g_fakeTicks += step;
+        elapsed += step;
+        EXPECT_EQ(GetTime() - start, elapsed) << step;
+    }
+    SetTickSource(nullptr);
 }
 
 } // namespace

@@ -199,6 +199,10 @@ TEST(ScanfTest, FloatingPoint)
         {"-1e400", "%lf", 1, -inf},
         {"0.001e309", "%lf", 1, 1e306},
         {"123456789012345678901234567890", "%lf", 1, 1.23456789012345678901234e29},
+        // The first 24 digits lie exactly halfway between two doubles: the dropped
+        // 25th digit would round up, so the tie goes to the even neighbour.
+        {"604462909807314654461952.1", "%lf", 1, 604462909807314587353088.0},
+        {"6044629098073146544619521e-1", "%lf", 1, 604462909807314587353088.0},
         {"0.000", "%lf", 1, 0.0},
         {"1.23456", "%4lf", 1, 1.23},
         {"infinity", "%lf", 1, inf},

@@ -1,0 +1,158 @@
+#include "app/GameNarrator.h"
+
+#include "core/stdc/StringConversion.h"
+#include "files/localization/LocalizationManager.h"
+#include "rules/CardDeckManager.h"
+#include "rules/Game.h"
+#include "rules/GameCallbacks.h"
+#include "rules/PropertyData.h"
+
+namespace {
+
+// Ids of the headless log's phrases. A phrase marks its arguments %1, %2, %3.
+enum PhraseId : uint32_t {
+    kPhraseClassicStart = 0x7a5e0001,
+    kPhraseSpeedStart = 0x7a5e0002,
+    kPhraseSeat = 0x7a5e0003,
+    kPhraseBank = 0x7a5e0004,
+    kPhraseRoll = 0x7a5e0005,
+    kPhraseBuy = 0x7a5e0006,
+    kPhraseDraw = 0x7a5e0007,
+    kPhraseBuild = 0x7a5e0008,
+    kPhraseBankrupt = 0x7a5e0009,
+    kPhraseWinner = 0x7a5e000a,
+    kPhraseRent = 0x7a5e000b,
+    kPhraseTax = 0x7a5e000c,
+    kPhraseSalary = 0x7a5e000d,
+    kPhrasePays = 0x7a5e000e,
+    kPhraseMortgage = 0x7a5e000f,
+    kPhraseNoWinner = 0x7a5e0010,
+    kPhraseAuctionWon = 0x7a5e0011,
+    kPhraseAuctionUnsold = 0x7a5e0012,
+    kPhraseBail = 0x7a5e0013,
+    kPhraseUnmortgage = 0x7a5e0014,
+};
+
+// The string packs turn the currency sign of their sources into this glyph.
+const char16_t kCurrencyGlyph = 0x221e;
+
+std::string ToUtf8(const char16_t* text)
+{
+    if (text == nullptr)
+        return {};
+    const int length = Qorv::StdC::Strlcpy(static_cast<char*>(nullptr), text, 0, size_t(-1));
+    if (length <= 0)
+        return {};
+    std::string out(size_t(length) + 1, '\0');
+    Qorv::StdC::Strlcpy(out.data(), text, out.size(), size_t(-1));
+    out.resize(size_t(length));
+    return out;
+}
+
+} // namespace
+
+GameNarrator::GameNarrator(
+    Game& game, Qorv::Localization::LocalizationManager& strings, char16_t currency)
+    : m_Game(game)
+    , m_Strings(strings)
+{
+    const char16_t glyph[2] = {currency, 0};
+    m_Currency = ToUtf8(glyph);
+}
+
+std::string GameNarrator::Text(uint32_t id)
+{
+    std::string text = ToUtf8(m_Strings.GetString(id));
+    const std::string glyph = ToUtf8(&kCurrencyGlyph);
+    for (size_t at = text.find(glyph.substr(0, 3)); at != std::string::npos;
+         at = text.find(glyph.substr(0, 3), at + m_Currency.size()))
+        text.replace(at, 3, m_Currency);
+    return text;
+}
+
+std::string GameNarrator::Format(
+    uint32_t id, const std::string& a, const std::string& b, const std::string& c)
+{
+    const std::string phrase = Text(id);
+    const std::string* args[3] = {&a, &b, &c};
+    std::string out;
+    for (size_t i = 0; i < phrase.size(); ++i) {
+        if (phrase[i] == '%' && i + 1 < phrase.size() && phrase[i + 1] >= '1'
+            && phrase[i + 1] <= '3') {
+            out += *args[phrase[i + 1] - '1'];
+            ++i;
+        } else {
+            out += phrase[i];
+        }
+    }
+    return out;
+}
+
+std::string GameNarrator::Seat(short seat)
+{
+    return seat < 0 ? Text(kPhraseBank) : Format(kPhraseSeat, std::to_string(seat + 1));
+}
+
+std::string GameNarrator::Square(int square)
+{
+    const PropertyData* data = m_Game.square(short(square));
+    return data == nullptr ? std::to_string(square) : Text(uint32_t(data->nameStringId));
+}
+
+std::string GameNarrator::Money(int amount)
+{
+    return m_Currency + std::to_string(amount);
+}
+
+std::string GameNarrator::Describe(const GameLogEvent& e)
+{
+    using Event = GameLogEvent;
+    switch (e.kind) {
+    case Event::kStart:
+        return Format(e.b == 0 ? kPhraseClassicStart : kPhraseSpeedStart, std::to_string(e.a));
+    case Event::kRoll:
+        return Format(kPhraseRoll, Seat(e.seat), std::to_string(e.a) + "+" + std::to_string(e.b),
+            Square(e.c));
+    case Event::kBuy:
+        return Format(kPhraseBuy, Seat(e.seat), Square(e.a));
+    case Event::kDraw: {
+        const CardData* card = m_Game.getCardDeckManager().GetCard(e.a, e.b);
+        return Format(kPhraseDraw, Seat(e.seat), card ? Text(card->textStringId) : "?");
+    }
+    case Event::kMoney:
+        return DescribeMoney(e);
+    case Event::kAuction:
+        return e.seat < 0 ? Format(kPhraseAuctionUnsold, Square(e.a))
+                          : Format(kPhraseAuctionWon, Seat(e.seat), Square(e.a));
+    case Event::kBankrupt:
+        return Format(kPhraseBankrupt, Seat(e.seat));
+    case Event::kGameOver:
+        return e.seat < 0 ? Text(kPhraseNoWinner) : Format(kPhraseWinner, Seat(e.seat));
+    }
+    return {};
+}
+
+std::string GameNarrator::DescribeMoney(const GameLogEvent& e)
+{
+    // Purchases and auctions have their own lines.
+    switch (e.c) {
+    case kMoneyBuildings:
+        return e.seat < 0 ? std::string() : Format(kPhraseBuild, Seat(e.seat), Money(e.b));
+    case kMoneyBail:
+        return Format(kPhraseBail, Seat(e.seat), Money(e.b));
+    case kMoneyRent:
+        return Format(kPhraseRent, Seat(e.seat), Seat(short(e.a)), Money(e.b));
+    case kMoneyTax:
+        return Format(kPhraseTax, Seat(e.seat), Money(e.b));
+    case kMoneySalary:
+        return Format(kPhraseSalary, Seat(short(e.a)), Money(e.b));
+    case kMoneyMortgage:
+        return e.seat < 0 ? Format(kPhraseMortgage, Seat(short(e.a)), Money(e.b))
+                          : Format(kPhraseUnmortgage, Seat(e.seat), Money(e.b));
+    case kMoneyCard:
+    case kMoneyBankruptCash:
+        return Format(kPhrasePays, Seat(e.seat), Seat(short(e.a)), Money(e.b));
+    default:
+        return {};
+    }
+}

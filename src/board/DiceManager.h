@@ -1,0 +1,29 @@
+#pragma once
+
+// The board's dice. The rules read the speed die's number and its pending event
+// from here; the simulated throw arrives with the board's physics later.
+class DiceManager {
+public:
+    // Pending speed-die events.
+    enum RushEvent { kRushNone = 0, kRushBus = 1, kRushMascot = 2, kRushTriple = 3 };
+
+    void setRushDieEnabled(bool enabled) { m_bRushDieEnabled = enabled; }
+    bool isRushDieEnabled() const { return m_bRushDieEnabled; }
+
+    // Values of the last throw.
+    void getRollResults(int& d1, int& d2, int& d3) const;
+    void setRollResults(int d1, int d2, int d3);
+
+    // Number shown by speed-die face 1-6 (faces 1, 2, 5 show 3, 2, 1; the rest 0)
+    // while the speed die is in play, and sets the pending event; else 0.
+    int getRushDieNumberRollResult(short d1, short d2, short face);
+
+    bool isRushMrVantryEvent() const { return m_iRushEvent == kRushMascot; }
+    int getRushEvent() const { return m_iRushEvent; }
+    void resetRushModeEvent() { m_iRushEvent = kRushNone; }
+
+private:
+    bool m_bRushDieEnabled = false;
+    int m_iRushEvent = kRushNone;
+    int m_iDie[3] = {1, 1, 1};
+};

@@ -1,0 +1,38 @@
+#include "objects/CFPreferences.h"
+
+#include "objects/CPreferencesHolder.h"
+#include "objects/dData.h"
+#include "objects/dString.h"
+
+CFPropertyListRef CFPreferencesCopyAppValue(CFStringRef key, CFStringRef)
+{
+    CPreferencesHolder& holder = CPreferencesHolder::instance();
+    holder.ensureLoaded();
+    if (key == nullptr) {
+        return nullptr;
+    }
+    const CPreferencesHolder::TPreferencesItem* item
+        = holder.valueForKey(key->cStringUsingEncoding(0));
+    return item == nullptr ? nullptr : CPreferencesHolder::plistValueForItem(*item);
+}
+
+void CFPreferencesSetAppValueData(CFStringRef key, CFDataRef value, CFStringRef)
+{
+    CPreferencesHolder& holder = CPreferencesHolder::instance();
+    holder.ensureLoaded();
+    if (key != nullptr) {
+        holder.setValueForKey(key->cStringUsingEncoding(0), value, 0);
+    }
+}
+
+bool CFPreferencesAppSynchronize(CFStringRef)
+{
+    CPreferencesHolder& holder = CPreferencesHolder::instance();
+    holder.ensureLoaded();
+    return holder.swapFile() == 1;
+}
+
+void shutdown_CPreferences()
+{
+    CPreferencesHolder::shutdown();
+}

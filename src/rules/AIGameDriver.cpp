@@ -1,0 +1,295 @@
+#include "rules/AIGameDriver.h"
+
+#include "board/BoardManager.h"
+#include "core/trace/TracePoint.h"
+#include "engine/txutility/TXUtil.h"
+#include "rules/AIPlayer.h"
+#include "rules/NetGame.h"
+
+namespace Qorv::VantryDavivov {
+
+namespace {
+
+// Seeding clock of a pinned game: counts up from the configured C seed, so a
+// replay with the same seeds reseeds the C library generator identically.
+int g_pinnedClock = 0;
+int pinnedSeconds()
+{
+    return ++g_pinnedClock;
+}
+
+const int kMaxCardMoves = 3;
+
+} // namespace
+
+AIGameDriver::AIGameDriver(NetGame& game)
+    : m_Game(game)
+{
+}
+
+AIGameDriver::~AIGameDriver()
+{
+    if (m_pfnSavedClock != nullptr)
+        tarnex::TXUtil::m_pfnCalendarSeconds = m_pfnSavedClock;
+    m_Game.setCallbacks(GameCallbacks(), nullptr);
+}
+
+int AIGameDriver::moneyCB(void* user, short from, short to, int amount, int reason)
+{
+    auto* self = static_cast<AIGameDriver*>(user);
+    self->m_MoneyLog.push_back({from, to, amount, reason});
+    self->log({GameLogEvent::kMoney, from, to, amount, reason});
+    return 1;
+}
+
+void AIGameDriver::log(const GameLogEvent& event)
+{
+    if (onEvent)
+        onEvent(event);
+}
+
+AIPlayer& AIGameDriver::seat(short s)
+{
+    return m_Game.seat(s);
+}
+
+void AIGameDriver::start(const Config& config)
+{
+    m_Config = config;
+    m_MoneyLog.clear();
+    m_bOver = m_bStalled = m_bCapped = false;
+    m_sWinner = -1;
+    m_iTurns = m_iAuctions = 0;
+    g_pinnedClock = config.cSeed;
+    if (m_pfnSavedClock == nullptr)
+        m_pfnSavedClock = tarnex::TXUtil::m_pfnCalendarSeconds;
+    tarnex::TXUtil::m_pfnCalendarSeconds = &pinnedSeconds;
+    tarnex::TXUtil::seedForReplay(config.mtSeed, config.cSeed);
+
+    GameCallbacks cb;
+    cb.moneyChangedHandsCB = &AIGameDriver::moneyCB;
+    m_Game.setCallbacks(cb, this);
+    m_Game.setGameType(config.gameType);
+    CardDeckManager& decks = m_Game.getCardDeckManager();
+    decks.SetRushMode(config.gameType == 3);
+    if (config.gameType == 3)
+        decks.InitializeRushDecks();
+    m_Game.setNumPlayers(config.seats);
+    m_Game.init();
+    if (config.auctionMode >= 0)
+        m_Game.m_iAuctionMode = config.auctionMode;
+    for (short s = 0; s < Game::kSeats; ++s) {
+        m_Game.seat(s).setHuman(false);
+        m_Game.seat(s).setAILevel(config.levels[s] & 3);
+        m_Game.seat(s).setAILevelCurrent(config.levels[s] & 3);
+    }
+    m_Game.setGameType(config.gameType);
+    m_Game.setStartingPlayer(0);
+    m_Game.startGame();
+    log({GameLogEvent::kStart, -1, config.seats, config.gameType});
+}
+
+int AIGameDriver::run()
+{
+    while (playTurn()) { }
+    return m_iTurns;
+}
+
+bool AIGameDriver::playTurn()
+{
+    if (m_bOver || m_bStalled || m_bCapped)
+        return false;
+    if (gameDecided()) {
+        finishIfOver();
+        return false;
+    }
+    if (m_iTurns >= m_Config.maxTurns) {
+        m_bCapped = true;
+        QORV_TRACE("Rules", 50, "no winner after %d turns", m_iTurns);
+        return false;
+    }
+    const short s = m_Game.nextTurn();
+    ++m_iTurns;
+    takeTurn(seat(s));
+    auctionLeftovers();
+    finishIfOver();
+    if (onTurnEnd)
+        onTurnEnd(*this);
+    return !m_bOver && !m_bStalled && !m_bCapped;
+}
+
+void AIGameDriver::finishIfOver()
+{
+    if (m_bOver || !gameDecided())
+        return;
+    m_Game.endGame(true, true);
+    m_sWinner = m_Game.getCurrentPlayerID();
+    for (short s = 0; s < m_Game.getNumPlayers(); ++s) {
+        if (!m_Game.getPlayer(s)->isBankrupt())
+            m_sWinner = s;
+    }
+    m_bOver = true;
+    log({GameLogEvent::kGameOver, m_sWinner});
+}
+
+// All seats are computers, so the model's own test (no human left) would end
+// the game at once: the game is decided when one seat is left.
+bool AIGameDriver::gameDecided()
+{
+    return m_Game.getNumberOfPlayersLeft() <= 1;
+}
+
+int AIGameDriver::decide(int kind, AIPlayer& p)
+{
+    if (onDecision)
+        onDecision(kind, p.getPlayerID(), false);
+    const int r = kind == 0 ? p.DoTurn() : (kind == 1 ? p.MakeAuctionBid() : p.AskApproveTrade());
+    if (onDecision)
+        onDecision(kind, p.getPlayerID(), true);
+    return r;
+}
+
+void AIGameDriver::takeTurn(AIPlayer& p)
+{
+    m_bMoveAfterBail = false;
+    for (int calls = 0; calls < m_Config.maxCallsPerTurn; ++calls) {
+        if (p.isBankrupt() || gameDecided())
+            return;
+        if (!apply(p, decide(0, p)))
+            return;
+    }
+    m_bStalled = true;
+    QORV_TRACE("Rules", 50, "turn of seat %d stalled", p.getPlayerID());
+}
+
+// Carries out one DoTurn code; false when the turn is over.
+bool AIGameDriver::apply(AIPlayer& p, int code)
+{
+    switch (code) {
+    case 0:
+        roll(p);
+        return true;
+    case 12:
+        m_Game.setLandedOnUnowned(false);
+        log({GameLogEvent::kBuy, p.getPlayerID(), p.getSquare()});
+        return true;
+    case 13:
+        m_Game.setLandedOnUnowned(false);
+        if (m_Game.getAuctionMode() != 0)
+            runAuction(p.getSquare());
+        return true;
+    case 1:
+    case 2:
+        if (m_bMoveAfterBail && !p.isInJail()) {
+            m_bMoveAfterBail = false;
+            moveSeat(p);
+        }
+        return true;
+    case 3:
+        m_Game.cancelTrade();
+        return true;
+    case 7:
+        settleDebt(p);
+        return false;
+    default: // 4, 5, 6 and -1: ask again
+        return true;
+    }
+}
+
+void AIGameDriver::roll(AIPlayer& p)
+{
+    const int type = m_Game.getGameType();
+    DiceManager& dice = m_Game.board().getDiceManager();
+    dice.setRushDieEnabled(p.enableRushDie() && p.getJailTurns() < 0 && (type == 3 || type == 4));
+    m_Game.rollDice();
+    if (p.isInJail()) {
+        if (!m_Game.rolledDoubles()) {
+            // On the last turn in jail the seat pays next and moves by this roll.
+            m_bMoveAfterBail = p.atMaxTurnsInJail();
+            p.setTurnOver(true);
+            return;
+        }
+        p.setJailTurns(-2);
+    }
+    moveSeat(p);
+}
+
+void AIGameDriver::moveSeat(AIPlayer& p)
+{
+    DiceManager& dice = m_Game.board().getDiceManager();
+    const int passesBefore = p.getPassedStartCount();
+    if (dice.getRushEvent() == DiceManager::kRushBus && m_Game.getDoublesCount() < 3) {
+        const int size = m_Game.getBoardSize();
+        const short from = p.getSquare();
+        const int d1 = m_Game.getDie(0), d2 = m_Game.getDie(1);
+        std::vector<int> options {(from + d1) % size, (from + d2) % size, (from + d1 + d2) % size};
+        const int choice = p.getRushModeBusPropertyChoice(options);
+        const int target = choice >= 0 ? choice : options.back();
+        p.move(static_cast<short>((target - from + size) % size));
+        m_Game.countLanding(p.getSquare());
+    } else {
+        m_Game.moveCurrentPlayer(false);
+    }
+    dice.resetRushModeEvent();
+    log({GameLogEvent::kRoll, p.getPlayerID(), m_Game.getDie(0), m_Game.getDie(1), p.getSquare()});
+    paySalaryFor(p, passesBefore);
+    if (!p.isInJail())
+        afterMove(p, 0);
+    settleDebt(p);
+}
+
+void AIGameDriver::paySalaryFor(AIPlayer& p, int passesBefore)
+{
+    if (p.getPassedStartCount() <= passesBefore || p.isInJail())
+        return;
+    if (m_Game.isRushBoard()) {
+        if (p.canUpgradeLevel() && p.ShouldPerformPlayerLevelUpgrade())
+            p.upgradePlayerLevel();
+        return;
+    }
+    int salary = m_Game.getSalary();
+    if (p.getSquare() == 0 && m_Game.isDoubleSalaryOnStart())
+        salary *= 2;
+    m_Game.changeMoney(-1, p.getPlayerID(), salary, kMoneySalary);
+}
+
+void AIGameDriver::afterMove(AIPlayer& p, int depth)
+{
+    const int action = m_Game.getAfterMoveAction();
+    const short sq = p.getSquare();
+    if (action == 2) {
+        if (m_Game.shouldPayrent(m_Game.getPropertyOwner(sq)))
+            m_Game.payRent(false, &p);
+    } else if (action == 3 || action == 4) {
+        CardDeckManager& decks = m_Game.getCardDeckManager();
+        const short deck = decks.GetLastDeck();
+        const short card = decks.GetLastCard(deck);
+        if (card < 0)
+            return;
+        const int passesBefore = p.getPassedStartCount();
+        log({GameLogEvent::kDraw, p.getPlayerID(), deck, card});
+        m_Game.handleCard(deck, card, p.getPlayerID());
+        paySalaryFor(p, passesBefore);
+        settleDebt(p);
+        if (!p.isBankrupt() && !p.isInJail() && p.getSquare() != sq && depth < kMaxCardMoves)
+            afterMove(p, depth + 1);
+    } else if (action == 6) {
+        p.gotoJail();
+    }
+}
+
+// The controller's debt handling: raise money while it helps, else bankruptcy.
+void AIGameDriver::settleDebt(AIPlayer& p)
+{
+    while (p.getCash() < 0 && !p.isBankrupt()) {
+        const int before = p.getCash();
+        if (p.AISellAndMortgage(0, 0) != 6 || p.getCash() <= before)
+            break;
+    }
+    if (p.getCash() >= 0 || p.isBankrupt())
+        return;
+    log({GameLogEvent::kBankrupt, p.getPlayerID()});
+    p.goBankrupt(false);
+}
+
+} // namespace Qorv::VantryDavivov

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "rules/GameLogEvent.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class NetGame;
+class Player;
+
+namespace Qorv::VantryDavivov {
+
+class AIPlayer;
+
+// Plays a whole game headless with computer seats, standing in for the game
+// flow controller: it calls DoTurn until the seat ends its turn and carries
+// out what the codes ask (roll and move, the square's action, salary, debts
+// and bankruptcy), runs auctions the controller's way (bids round-robin over
+// the seats still bidding until the bidding comes back to the last bidder or
+// a round passes without a bid, then completeAuction) and asks the speed-mode
+// choices (bus destination, level upgrade) where the speed die calls for them.
+class AIGameDriver {
+public:
+    struct Config {
+        short seats = 4; // 2-4
+        int gameType = 0; // 0 classic, 3 speed board, 4 second speed type
+        int levels[4] = {0, 1, 2, 3}; // computer level per seat
+        unsigned mtSeed = 1; // shared generator seed
+        int cSeed = 1; // C library seed; also pins the seeding clock
+        int auctionMode = -1; // -1 keeps the rule set's mode
+        int maxTurns = 3000; // turn limit of one game
+        int maxCallsPerTurn = 400; // DoTurn calls before a turn counts as stalled
+    };
+    struct MoneyEvent {
+        short from;
+        short to;
+        int amount;
+        int reason;
+    };
+
+    // The game must have a rule pack loaded (Game::loadRuleSet).
+    explicit AIGameDriver(NetGame& game);
+    ~AIGameDriver();
+    AIGameDriver(const AIGameDriver&) = delete;
+    AIGameDriver& operator=(const AIGameDriver&) = delete;
+
+    // Seeds both generators, pins the seeding clock, sets type, seats (all
+    // computer seats of the configured levels) and starts the game.
+    void start(const Config& config);
+    // One turn of the next seat. False once the game is over or stalled.
+    bool playTurn();
+    // Plays until a winner, a stall or the turn limit; returns the turns played.
+    int run();
+
+    bool isOver() const { return m_bOver; }
+    // A turn that never ended (DoTurn kept asking for more past the call limit).
+    bool isStalled() const { return m_bStalled; }
+    // The game reached the turn limit without a winner (no seat could break
+    // the others, for instance when no trade completes a group).
+    bool reachedTurnCap() const { return m_bCapped; }
+    short winner() const { return m_sWinner; }
+    int turns() const { return m_iTurns; }
+    int auctionsRun() const { return m_iAuctions; }
+    const std::vector<MoneyEvent>& moneyLog() const { return m_MoneyLog; }
+    // CRC-32 of cash, squares, owners, levels, bank and the money log.
+    uint32_t stateHash() const;
+    NetGame& game() { return m_Game; }
+
+    // Called after every turn.
+    std::function<void(AIGameDriver&)> onTurnEnd;
+    // Called once per step of the game (roll, purchase, money, card, ...).
+    std::function<void(const GameLogEvent&)> onEvent;
+    // Called around each decision call (kind 0 DoTurn, 1 MakeAuctionBid,
+    // 2 AskApproveTrade) with the seat; `after` false before, true after.
+    std::function<void(int kind, short seat, bool after)> onDecision;
+
+private:
+    static int moneyCB(void* user, short from, short to, int amount, int reason);
+    void log(const GameLogEvent& event);
+    AIPlayer& seat(short s);
+    void takeTurn(AIPlayer& p);
+    bool apply(AIPlayer& p, int code);
+    void roll(AIPlayer& p);
+    void moveSeat(AIPlayer& p);
+    void afterMove(AIPlayer& p, int depth);
+    void paySalaryFor(AIPlayer& p, int passesBefore);
+    void settleDebt(AIPlayer& p);
+    void runAuction(short sq);
+    void auctionLeftovers();
+    int decide(int kind, AIPlayer& p);
+    void finishIfOver();
+    bool gameDecided();
+
+    NetGame& m_Game;
+    Config m_Config;
+    std::vector<MoneyEvent> m_MoneyLog;
+    bool m_bOver = false;
+    bool m_bStalled = false;
+    bool m_bCapped = false;
+    bool m_bMoveAfterBail = false;
+    short m_sWinner = -1;
+    int m_iTurns = 0;
+    int m_iAuctions = 0;
+    int (*m_pfnSavedClock)() = nullptr;
+};
+
+} // namespace Qorv::VantryDavivov

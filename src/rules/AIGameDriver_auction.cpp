@@ -1,0 +1,96 @@
+#include "rules/AIGameDriver.h"
+
+#include "engine/txutility/TXUtil.h"
+#include "rules/AIPlayer.h"
+#include "rules/NetGame.h"
+
+namespace Qorv::VantryDavivov {
+
+namespace {
+const int kRoundsPerSeat = 200;
+} // namespace
+
+// The controller's bidding turns: the next seat still bidding (bid 0 or
+// more) is asked; the auction is decided when the bidding comes back to the
+// last seat that bid (rising mode), when a whole round passes with no seat
+// above 0, or, with sealed bids, as soon as one seat holds the top bid alone.
+void AIGameDriver::runAuction(short sq)
+{
+    Game& g = m_Game;
+    g.setPlayerAsPropertyOwner(-2, sq);
+    g.initAuctionData(sq, false);
+    ++m_iAuctions;
+    const short n = g.getNumPlayers();
+    const int mode = g.getAuctionMode();
+    short bidder = static_cast<short>((g.m_sAuctionFirstBidder + n - 1) % n);
+    short last = -1;
+    for (int round = 1; round <= kRoundsPerSeat * n; ++round) {
+        bool found = false;
+        for (short i = 0; i < n && !found; ++i) {
+            bidder = static_cast<short>((bidder + 1) % n);
+            found = g.getPlayerAuctionBid(bidder) >= 0;
+        }
+        int active = n;
+        if (mode == 2) {
+            active = 0;
+            for (short s = 0; s < n; ++s)
+                active += g.getPlayerAuctionBid(s) != -1 ? 1 : 0;
+        } else {
+            last = -1;
+        }
+        if (round % n == 0) {
+            int below = 0;
+            for (short s = 0; s < n; ++s)
+                below += g.getPlayerAuctionBid(s) < 1 ? 1 : 0;
+            if (below == n)
+                active = 0;
+        }
+        const short leader = g.getPlayerIDWithMaxAuctionBid();
+        if (mode == 1 && leader != -1 && leader != -3)
+            break;
+        if (!found || active < 1 || bidder == last)
+            break;
+        if (decide(1, seat(bidder)) != 16)
+            last = bidder;
+    }
+    g.completeAuction();
+    const short owner = g.getPropertyOwner(sq);
+    log({GameLogEvent::kAuction, owner >= 0 ? owner : short(-1), sq});
+}
+
+// Squares a bankruptcy left waiting for auction are sold one after the other.
+void AIGameDriver::auctionLeftovers()
+{
+    for (int guard = 0; guard < Game::kSquares; ++guard) {
+        const short sq = m_Game.findNextPropertyForAuction(0);
+        if (sq < 0 || gameDecided())
+            return;
+        runAuction(sq);
+    }
+}
+
+uint32_t AIGameDriver::stateHash() const
+{
+    std::vector<int32_t> words;
+    NetGame& g = m_Game;
+    for (short s = 0; s < Game::kSeats; ++s) {
+        Player& p = *g.getPlayer(s);
+        words.insert(
+            words.end(), {p.getCash(), p.getSquare(), p.getJailTurns(), p.isBankrupt() ? 1 : 0});
+    }
+    for (int sq = 0; sq < Game::kSquares; ++sq)
+        words.insert(words.end(), {g.m_sOwner[sq], g.m_sHouses[sq]});
+    words.insert(
+        words.end(), {g.m_sHousesInBank, g.m_sHotelsInBank, g.m_sCurrentPlayer, g.m_sTurnCount});
+    for (const MoneyEvent& e : m_MoneyLog)
+        words.insert(words.end(), {e.from, e.to, e.amount, e.reason});
+    std::vector<unsigned char> bytes(words.size() * 4);
+    for (size_t i = 0; i < words.size(); ++i) {
+        const uint32_t w = static_cast<uint32_t>(words[i]);
+        for (int b = 0; b < 4; ++b)
+            bytes[i * 4 + size_t(b)] = static_cast<unsigned char>(w >> (8 * b));
+    }
+    return tarnex::TXUtil::crc32(1, bytes.data(), static_cast<unsigned>(bytes.size()));
+}
+
+} // namespace Qorv::VantryDavivov

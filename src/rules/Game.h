@@ -1,0 +1,466 @@
+#pragma once
+
+#include "rules/CardDeckManager.h"
+#include "rules/GameCallbacks.h"
+#include "rules/HouseRulesData.h"
+#include "rules/PropertyData.h"
+#include "rules/StatData.h"
+#include "rules/TradeData.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class BlobWriter;
+class BoardManager;
+class PackCursor;
+class Player;
+struct SavedGame;
+namespace Qorv::VantryDavivov {
+class AIPlayer;
+}
+
+// The rules model of one game: squares and their rules data, ownership,
+// buildings and the bank, decks, dice, jackpot, build, trade and auction state,
+// house rules and statistics. It reports every change through the callback
+// table; money moves only through changeMoney and the seat operations, and
+// only while the game runs. Abstract: NetGame supplies the seats.
+class Game {
+public:
+    static const int kSquares = 40;
+    static const int kSeats = 4;
+    static const int kBoards = 2;
+
+    Game();
+    virtual ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    virtual void ParseJson(const std::string&) { }
+    virtual void init();
+    virtual void process(int a, int b);
+    virtual void startGame();
+    virtual void rollDice();
+    virtual void finishDiceRoll(short d1, short d2, short d3, bool cheat);
+    virtual short nextTurn();
+    virtual int doBuilding(bool useFreeHouse);
+    virtual Player* getPlayer(short seat) = 0;
+    virtual Player* getCurrentPlayer() = 0;
+    virtual Player* getNextPlayer() = 0;
+    virtual bool isGameOver() = 0;
+    virtual void checkMaxBuildings() = 0;
+    virtual Player* getTradePlayer(short side) = 0;
+    virtual void addGameWon() = 0;
+
+    // Board presentation used for geometry and visual updates; a private
+    // board is used until the controller hands its own over.
+    void setBoardManager(BoardManager* board) { m_pBoardManager = board; }
+    BoardManager& board();
+
+    void setCallbacks(const GameCallbacks& callbacks, void* userData);
+    const GameCallbacks& callbacks() const { return m_Callbacks; }
+    void* callbackUserData() const { return m_pCallbackUserData; }
+
+    // ---- Rule pack (Game_rulepack.cpp) ----
+    // Reads the rules section of a rule pack. Returns the bytes read, or -1
+    // (nothing changed) when the section is malformed or runs past `size`.
+    // With null data only the defaults are applied (returns 0).
+    int loadRuleSet(unsigned short version, const char* data, size_t size);
+    void resetAllHouseRules();
+    void applyHouseRules(const HouseRulesData& rules);
+    void setupRushBoardPropertyData();
+
+    // ---- Set-up and type ----
+    void setGameType(int type);
+    int getGameType() const { return m_iGameType; }
+    bool isRushBoard() const { return m_iBoard == 1; }
+    void setNumPlayers(short n) { m_sNumPlayers = n; }
+    short getNumPlayers() const { return m_sNumPlayers; }
+    void setHouseRulesOn(bool on) { m_bHouseRulesOn = on; }
+
+    // ---- Turns, dice, movement (Game_turn.cpp) ----
+    void setStartingPlayer(short seat);
+    void continueGame() { m_bGameRunning = true; }
+    short getNextPlayerID();
+    void moveCurrentPlayer(bool teleport);
+    int getAfterMoveAction();
+    bool isSnakeEyesRoll() const;
+    bool shouldPayrent(short owner);
+    bool canBuyProperty();
+    bool doesPlayerHaveChoiceToBuyProperty();
+    void setupStartingProperties();
+    void clearAuctionBids();
+    void cancelTrade();
+
+    // ---- Rent, money, end (Game_money.cpp) ----
+    int getPropertyRent(short sq);
+    int getEstimatedPropertyRent(short sq, short level);
+    int getPropertyRentData(short sq, short level, bool doubleUnimproved) const;
+    int payRent(bool useHalfRent, Player* payer);
+    int changeMoney(short from, short to, int amount, int reason);
+    void playercb_BuyProperty(short seat, short sq, bool setOwner);
+    void endGame(bool countStats, bool chooseWinner);
+    short getWinnerID();
+    int getPlayerAdvantage();
+
+    // ---- Buildings, bank, mortgages (Game_build.cpp) ----
+    void initBuilding(short seat);
+    void cancelBuild();
+    int addAHouseToProperty(short sq, int& errors, bool apply, bool useFreeHouse);
+    int removeAHouseFromProperty(short sq, bool apply);
+    int sellAllHousesInGroup(short group);
+    bool canPlayerAffordAllBuildings();
+    bool areAnyHouseBeingBuilt();
+    void updateBuildingsInBank();
+    int getHousesInBank() const;
+    int getHotelsInBank() const;
+    int getMaxHousesInBank() const { return m_sMaxHouses; }
+    int getMaxHotelsInBank() const { return m_sMaxHotels; }
+    int getHousesBeingBuilt(short sq) const;
+    int getPropertyHousesBeingBuilt(short sq) const { return getHousesBeingBuilt(sq); }
+    int getTotalHousesBeingBuilt() const;
+    int getHousesBeingBuiltTo(short sq) const;
+    short findPropertyOfGroupWithMostHousesBeingBuiltTo(short group) const;
+    int getTotalBuildingCost() const { return m_iTotalBuildingCost; }
+    bool isBuilding() const { return m_bBuilding; }
+    short getBuildingPlayer() const { return m_sBuildingPlayer; }
+    int getSpecificPropertyRushHotelCost(short sq, short step, bool selling, bool refund);
+    bool isLimitedBank() const { return m_bLimitedBank; }
+    short getHotelLevel() const { return m_sHotelLevel; }
+
+    // ---- Cards (Game_cards.cpp) ----
+    short drawCard(short deck, short seat, bool apply);
+    void handleCard(short deck, short card, short seat);
+    void setGetOutOfJailCardInDeck(short deck, bool inDeck);
+    CardDeckManager& getCardDeckManager() { return m_CardDeckManager; }
+
+    // ---- Auctions (Game_auction.cpp) ----
+    // Opens an auction of `sq`; the first bidder is the seat after the current
+    // one. Virtual: the network game also sends it.
+    virtual void initAuctionData(short sq, bool keepBids);
+    // Stores a seat's bid (lowered to its cash; negative bids leave the
+    // auction) and decides the leader again. Seats not in play are ignored.
+    virtual void setPlayerAuctionBid(short seat, int bid);
+    // Leader code: a seat, -1 no bid, -2 only negative bids, -3 sealed tie.
+    short determineCurrentAuctionWinner();
+    // Settles the sale; returns the leader code, -1 when no auction is open.
+    short completeAuction();
+    // Next square after `sq` (wrapping) waiting for auction, -1 when none.
+    short findNextPropertyForAuction(short sq);
+    bool isAuctionInProgress() const { return m_bAuctionInProgress; }
+    short getAuctionPropertyID() const { return m_sAuctionProperty; }
+    int getCurrentMaxAuctionBid() const { return m_iAuctionPrice; }
+    short getPlayerIDWithMaxAuctionBid() const { return m_sAuctionWinner; }
+    Player* getPlayerWithMaxAuctionBid();
+    // -1 for a seat outside 0-3.
+    int getPlayerAuctionBid(short seat) const;
+    // The money unit: auction increment and the computer's rounding step.
+    int getMoneyUnit() const { return m_PackInts.empty() ? 0 : m_PackInts[0]; }
+
+    // ---- Trades (Game_trade.cpp, Game_dotrade.cpp) ----
+    // Opens a trade between two different seats in play (false otherwise,
+    // nothing changed).
+    bool initTrade(short a, short b);
+    void performInitTradeCallBack();
+    void setTradePlayers(int side, int seat);
+    // Limited to the paying side's cash; returns the value used.
+    int setTradeMoney(int money);
+    int getTradeMoney() const { return m_iTradeMoney; }
+    int flagPropertyForTrade(short sq, bool on);
+    int flagGetOutJailCardForTrade(short deck, bool on);
+    bool isPropertyFlaggedForTrade(short sq) const;
+    int numberOfPropertiesForTrade(short side);
+    bool willHousesBeSoldForTrade(const TradeData* offer, short side);
+    bool areMortgagedPropertiesUpForTrade(const TradeData* offer, short side);
+    void backupTradeData();
+    void restoreTradeData();
+    // Carries out the open trade: 1 done; 0 when no trade is open, a side has
+    // not accepted or an item is not held by either trade seat.
+    int doTrade();
+    bool isTradeInProgress() const { return m_bTradeInProgress; }
+    bool isTradeAccepted(int side) const { return side >= 0 && side < 2 && m_bTradeAccepted[side]; }
+    void setTradeAccepted(int side, bool on);
+    bool canPerformTrade();
+    // Speed board only (else false): the current computer seat's judgement.
+    bool isFairTrade(int seat, const TradeData& offer);
+    bool isFairStealCard(int seat, const TradeData& offer);
+    std::vector<short> getRushModeSpecialTradePropertieList(short seat);
+
+    // ---- Speed board (Game_rush.cpp) ----
+    int getRushRent(short sq, short level);
+    int getRushRentData(short sq, short level, bool wholeGroup);
+
+    // ---- Square and group queries (Game_queries.cpp) ----
+    int getBoardSize();
+    bool isOnBoard(short sq);
+    int wrapSquare(int sq);
+    const PropertyData* square(short sq);
+    int getPropertyGroupID(short sq);
+    int getPropertyCost(short sq);
+    int getPropertyHouseCost(short sq);
+    int getPropertyMortgageValue(short sq);
+    int getPropertyUnMortgageCost(short sq);
+    int getPropertyName(short sq);
+    int getPropertyCardName(short sq);
+    const char* getPropertyCardPngName(short sq);
+    short getPropertyOwner(short sq);
+    short getPropertyHouses(short sq) const;
+    void setPropertyHouses(short sq, short level);
+    bool isPropertyMortgaged(short sq) const;
+    bool propertyHasHotel(short sq) const;
+    bool setPropertyAsMortgaged(short sq, bool on);
+    void setPlayerAsPropertyOwner(short seat, short sq);
+    std::vector<short> getGroupMembers(short group);
+    int getNumberOfPropertiesInGroup(short group);
+    int numberOfGroupOwnedByPlayer(short group, short seat);
+    int numberOfGroupNotOwnedByPlayer(short group, short seat);
+    int numberOfPlayersThatOwnGroup(short group);
+    bool doesPlayerOwnGroup(short seat, short group);
+    bool doesOnePlayerOwnGroup(short group);
+    short getGroupOwner(short group, short exceptSeat);
+    bool isAnyOfGroupMortgaged(short group);
+    bool isGroupCompletelyBuiltUp(short group);
+    int getGroupHouses(short group);
+    bool isPropertyEmpty(short group);
+    int numberOfPropertiesOwnedByPlayer(short seat);
+    int numberOfVantriesOwnedByPlayer(short seat, bool colourOnly);
+    short findNextPropertyOfGroup(short sq);
+    short findPreviousPropertyOfGroup(short sq);
+    short getFirstPropertyofGroup(short group);
+    short getLastPropertyofGroup(short group);
+    short getNextUnownedProperty(short from);
+    short getNextPropertyOwnedByOtherPlayer(short from, short seat);
+    short findPropInNextBuyableGroup(short sq, bool forward);
+    int computeMoveToSpaces(short from, short to);
+    int getNumberOfPlayersLeft();
+    int getNumberOfHumanPlayers();
+    int getNumberOfHumanPlayersLeft();
+    StatData& getStatData() { return m_StatData; }
+    static void resetStats(StatData* stats);
+    int getGamesWon() const { return m_StatData.v[StatData::kGamesWon]; }
+    int getMostMoney() const { return m_StatData.v[StatData::kMostMoney]; }
+    int getPropertyLandedOnCount(short sq) const;
+    int getPropertyTotalIncome(short sq) const;
+
+    // ---- Saved game (Game_save.cpp, Game_load.cpp) ----
+    static constexpr unsigned kSaveVersion = 54;
+    // Capacity saveGame assumes for its caller's buffer (a four-seat blob of
+    // network seats in table-top mode is 3,935 bytes).
+    static constexpr unsigned kSaveBufferSize = 4000;
+    // Writes the whole game in `version` into `buf` (kSaveBufferSize bytes);
+    // returns the length, 0 when it does not fit.
+    int saveGame(char* buf, unsigned version, bool flag);
+    // Restores a blob written in `version`. Everything is read and checked
+    // first; a short, corrupt or inconsistent blob changes nothing and gives
+    // 0. Otherwise returns the end position.
+    int loadGame(const char* data, unsigned len, unsigned version, bool flag);
+    // 1 when the blob's CRC holds and its names are known to the catalogue
+    // hook (when one is installed), else 0. Version 1 is always 1.
+    int canLoadGame(const char* data, unsigned len, unsigned version);
+    void writeHouseRulesToBuffer(BlobWriter& out, unsigned version);
+    // Reads a house-rules record into the game; false (nothing changed) when short.
+    bool readHouseRulesFromBuffer(PackCursor& in, unsigned version);
+    // Blob CRC: reflected CRC-32 from 1, no final inversion.
+    static uint32_t blobCrc(const char* data, unsigned len);
+
+    // Rule set name saved with the game (the board-element set).
+    std::string m_RuleSetName;
+    // Controller hooks of loading, each skipped when null: the rule set named
+    // by a loaded blob (reloads the pack when it differs), the touch
+    // behaviour for table-top mode, a pending level-up, and the catalogue
+    // check of canLoadGame (category 2 rule sets, 3 environments, 4/5 tokens).
+    void (*m_pfnRuleSetChanged)(void* user, const char* name) = nullptr;
+    void (*m_pfnTableTopChanged)(void* user, bool tableTop) = nullptr;
+    void (*m_pfnLevelUpPending)(void* user) = nullptr;
+    bool (*m_pfnIsKnownAssetSet)(int category, const char* name) = nullptr;
+
+    // ---- Plain state ----
+    short getCurrentPlayerID() const { return m_sCurrentPlayer; }
+    short getPreviousPlayerID() const { return m_sPreviousPlayer; }
+    bool isGameRunning() const { return m_bGameRunning; }
+    short getTurnCount() const { return m_sTurnCount; }
+    int getDie(int i) const { return i == 0 ? m_cDie1 : (i == 1 ? m_cDie2 : m_cDie3); }
+    short getMoveTotal() const { return m_sMoveTotal; }
+    short getDoublesCount() const { return m_sDoublesCount; }
+    bool rolledDoubles() const { return m_bRolledDoubles; }
+    bool getCardRentModifier() const { return m_bCardRentModifier; }
+    void setCardRentModifier(bool on) { m_bCardRentModifier = on; }
+    int getStartingCash() const { return m_iStartingCash; }
+    int getSalary() const { return m_iSalary; }
+    bool isDoubleSalaryOnStart() const { return m_bDoubleSalaryOnStart; }
+    int getJackpot() const { return m_iJackpot; }
+    int getJackpotRule() const { return m_iJackpotRule; }
+    void addToJackpot(int amount, bool cardPayment);
+    int getIncomeTax() const { return m_iIncomeTax; }
+    int getIncomeTaxDivisor() const { return m_iIncomeTaxDivisor; }
+    int getLuxuryTax() const { return m_iLuxuryTax; }
+    int getBail() const { return m_iBail; }
+    int getMaxJailTurns() const { return m_cMaxJailTurns; }
+    int getMortgageInterestDivisor() const { return m_iMortgageInterestDivisor; }
+    int getAuctionMode() const { return m_iAuctionMode; }
+    int getPackDefault(int index) const;
+    const std::vector<int32_t>& getPackInts() const { return m_PackInts; }
+    int getPackParam(int index) const;
+    int getRentCount() const { return m_iRentCount; }
+    const DiceStats& getDiceStats() const { return m_DiceStats; }
+    void setLandedOnUnowned(bool on) { m_bLandedOnUnowned = on; }
+    bool landedOnUnowned() const { return m_bLandedOnUnowned; }
+    void countLanding(short sq);
+    void addPropertyIncome(short sq, int amount);
+    bool isAnimationsEnabled() const { return m_bAnimationsEnabled; }
+
+protected:
+    short levelOf(short sq) const;
+    short maxBuildLevel() const;
+    void reportMoney(short from, short to, int amount, int reason);
+    void reportPropertyState(short seat, short sq, int state, int amount);
+    void reportOwnerChange(short sq, short previous);
+    void clearPricePaid(short seat, short sq);
+    int buildStepPrice(short sq, short level);
+    int unmortgagePrice(short sq, bool onBoard);
+    int raisePrice(short m, short level, bool free);
+    int lowerValue(short m, short level);
+    void applyBankForRaise(short newLevel);
+    void applyBankForLower(short newLevel);
+    bool bankHasBuildingFor(short level) const;
+    int sellGroupNoBuild(short group);
+    int sellGroupInBuild(short group);
+    int breakHotelWithShortage(short sq);
+    void settleBuild(short seat, int total);
+    void resetSquaresForStart();
+    void resetDecksForStart();
+    void resetBankForStart();
+    void resetDealsForStart();
+    short chooseDealSquare(int boardSize);
+    bool dealPerSeat(int n);
+    void dealAll();
+    bool isCardSkippable(short deck, short card, short seat);
+    void moveSeatBy(Player* p, int steps);
+    void loseProperty(Player* p);
+    int cardRepairs(Player* p, int perHouse, int perHotel);
+    int collectFromEach(short seat, int amount);
+    int payEachSeat(short seat, int amount);
+    void payToBank(short seat, int amount);
+    void applyCardMoney(short deck, short card, short seat, const CardData& c, int d);
+    void applyCardAction(short deck, const CardData& c, Player* p);
+    void applySpeedCardAction(const CardData& c, Player* p);
+    void advanceTo(Player* p, short target);
+    int specialSquareAction(short sq);
+    int payJackpot();
+    Qorv::VantryDavivov::AIPlayer* computerPart(short seat);
+    short tradeSideOfOwner(short sq) const;
+    bool isJailCardHeldInTrade(short deck);
+    bool tradeItemsHeld();
+    void withdrawTradeAcceptance();
+    void recordTradePrices();
+    void moveTradedSquares();
+    void moveTradedJailCards();
+    void reportTrade(short from, short to, short item, int value);
+    bool isSealedAuctionPending();
+    bool parseSavedGame(PackCursor& in, unsigned version, SavedGame& out);
+    bool parseSavedSection(PackCursor& in, unsigned version, SavedGame& out);
+    bool checkSavedGame(const SavedGame& g) const;
+    void commitSavedGame(const SavedGame& g, unsigned version);
+    void commitSavedSection(const SavedGame& g, unsigned version);
+    void writeSavedSection(BlobWriter& out, unsigned version);
+    void restoreAuctionSquare();
+    short auctionRunnerUp(short first, short leader, short n);
+    short applyAuctionLeader(short leader, short runnerUp);
+
+    BoardManager* m_pBoardManager = nullptr;
+
+public:
+    // Field names follow the design documents; the controller and the saved
+    // game read and write them directly.
+    short m_sCurrentPlayer = 0;
+    short m_sPreviousPlayer = 0;
+    short m_sNumPlayers = 2;
+    bool m_bBonusesOn = false;
+    int m_iGameType = 0;
+    bool m_bTableTopMode = false;
+    bool m_bHouseRulesOn = false;
+    uint8_t m_cDie1 = 0, m_cDie2 = 0, m_cDie3 = 0;
+    short m_sMoveTotal = 0;
+    short m_sDoublesCount = 0;
+    bool m_bRolledDoubles = false;
+    bool m_bCountDoubles = true;
+    bool m_bCheatRoll = false;
+    int m_iRandomSeed = 0;
+    short m_sOwner[kSquares] = {};
+    short m_sBuildingPlayer = -1;
+    short m_sHousesBeingBuilt[kSquares] = {};
+    bool m_bBuilding = false;
+    int m_iTotalBuildingCost = 0;
+    bool m_bFreeHouseUsed = false;
+    short m_sTradePlayers[2] = {-1, -1};
+    int m_iAuctionBids[kSeats] = {};
+    int m_iAuctionPrice = 0;
+    short m_sHotelLevel = 4;
+    short m_sHouses[kSquares] = {};
+    short m_sMaxHouses = 32;
+    short m_sMaxHotels = 12;
+    short m_sHousesInBank = 32;
+    short m_sHotelsInBank = 12;
+    StatData m_StatData;
+    DiceStats m_DiceStats;
+    int m_iTimeStamp = 0;
+    void* m_pCallbackUserData = nullptr;
+    GameCallbacks m_Callbacks;
+    bool m_bGameRunning = false;
+    short m_sTurnCount = 0;
+    std::string m_EnvironmentName;
+    std::vector<int32_t> m_PackInts;
+    int m_iStartingCash = 0;
+    int m_iSalary = 0;
+    bool m_bDoubleSalaryOnStart = false;
+    int m_iJackpot = 0;
+    int m_iLastJackpotPaid = 0;
+    int m_iJackpotRule = 0;
+    int m_iIncomeTaxDivisor = 0;
+    int m_iIncomeTax = 0;
+    int m_iLuxuryTax = 0;
+    int m_iBail = 0;
+    uint8_t m_cMaxJailTurns = 3;
+    int m_iMortgageInterestDivisor = 0;
+    bool m_bHouseRuleFlag5 = false;
+    bool m_bNoRentInJail = false;
+    bool m_bMustPassStartToBuy = false;
+    bool m_bSnakeEyesBonus = false;
+    CardDeckManager m_CardDeckManager;
+    bool m_bCardRentModifier = false;
+    bool m_bHandlingCard = false;
+    short m_sLandedCount[kSquares] = {};
+    int m_iPropertyIncome[kSquares] = {};
+    short m_sStartingProperties = 0;
+    PropertyData m_Squares[kBoards][kSquares];
+    int m_iBoard = 0;
+    int m_iRentCount = 0;
+    int m_iPackParams[10] = {};
+    bool m_bLandedOnUnowned = false;
+    int m_iPackDefaults[16] = {};
+    int m_iAuctionMode = 2;
+    short m_sAuctionWinner = -1;
+    short m_sAuctionProperty = -1;
+    short m_sAuctionFirstBidder = -1;
+    bool m_bAuctionDecided = false, m_bAuctionTie = false, m_bAuctionInProgress = false;
+    bool m_bLimitedBank = true;
+    short m_sPendingHouses = 0;
+    short m_sPendingHotels = 0;
+    int m_iTradeMoney = 0;
+    bool m_bTradeFlags[kSquares] = {};
+    bool m_bTradeJailCards[2] = {};
+    bool m_bTradeAccepted[2] = {};
+    bool m_bTradeInProgress = false;
+    int m_iTradeBackupState = -1;
+    int m_iTradeBackupMoney = 0;
+    bool m_bTradeBackupAccepted[2] = {};
+    bool m_bTradeBackupFlags[kSquares] = {};
+    bool m_bTradeBackupJailCards[2] = {};
+    bool m_bTradeOpenNotified = false;
+    short m_sControllerAuctionState[5] = {-1, -1, -1, 0, 0};
+    bool m_bSavedFlagA = false, m_bSavedFlagB = false, m_bSavedFlagC = false;
+    bool m_bControllerFlagD = false;
+    // Whether the controller plays board animations (passed to token changes).
+    bool m_bAnimationsEnabled = true;
+};

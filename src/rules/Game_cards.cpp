@@ -1,0 +1,121 @@
+#include "rules/Game.h"
+
+#include "board/BoardManager.h"
+#include "engine/txutility/TXUtil.h"
+#include "rules/Player.h"
+
+namespace {
+enum CardType {
+    kCollect = 1,
+    kCollectFromEach = 2,
+    kPay = 3,
+    kRepairs = 4,
+    kPayEach = 5,
+    kAdvanceTo = 6,
+    kNextStation = 7,
+    kNextUtility = 8,
+    kGoBack = 9,
+    kGoToJail = 10,
+    kJailCard = 11,
+    kNothing = 12,
+    kFreeUpgrade = 13,
+    kDemote = 14,
+    kFreeHotel = 15,
+    kLoseProperty = 16,
+    kNextUnowned = 17,
+    kPayPerSeat = 18,
+};
+} // namespace
+
+void Game::setGetOutOfJailCardInDeck(short deck, bool inDeck)
+{
+    m_CardDeckManager.SetGetOutJailCardRemoved(deck, !inDeck);
+}
+
+bool Game::isCardSkippable(short deck, short card, short seat)
+{
+    const int type = m_CardDeckManager.GetCardData(deck, card, 0);
+    if (type == kJailCard)
+        return m_CardDeckManager.GetGetOutJailCardRemoved(deck);
+    if (type != kCollectFromEach)
+        return false;
+    const int amount = m_CardDeckManager.GetCardData(deck, card, 1);
+    for (short s = 0; s < m_sNumPlayers; ++s) {
+        Player* p = getPlayer(s);
+        if (s != seat && !p->isBankrupt() && amount >= 0 && p->getCash() < amount)
+            return true;
+    }
+    return false;
+}
+
+short Game::drawCard(short deck, short seat, bool apply)
+{
+    CardDeckManager& decks = m_CardDeckManager;
+    const int size = decks.GetRushMode() ? decks.GetRushDeckSize() : decks.GetDeckSize();
+    if (deck < 0 || deck > 1 || size < 1)
+        return -1;
+    short card = -1;
+    // One full cycle at most: a deck whose every card is skippable yields none.
+    for (int tries = 0; tries < size && card < 0; ++tries) {
+        const short pos = static_cast<short>(((decks.GetDeckIndex(deck) + 1) % size + size) % size);
+        decks.SetDeckIndex(deck, pos);
+        const short candidate = decks.GetDeckCard(deck, pos);
+        if (!isCardSkippable(deck, candidate, seat))
+            card = candidate;
+    }
+    m_bHandlingCard = false;
+    decks.SetLastDeck(deck);
+    decks.SetLastCard(deck, card);
+    if (apply && card >= 0)
+        handleCard(deck, card, seat);
+    return card;
+}
+
+void Game::moveSeatBy(Player* p, int steps)
+{
+    p->move(static_cast<short>(steps));
+    countLanding(p->getSquare());
+}
+
+int Game::cardRepairs(Player* p, int perHouse, int perHotel)
+{
+    int sum = 0;
+    for (short sq = 0; sq < kSquares; ++sq) {
+        if (m_sOwner[sq] != p->getPlayerID())
+            continue;
+        const short level = m_sHouses[sq];
+        if (!isRushBoard() && level > m_sHotelLevel)
+            sum += perHotel;
+        else if (level > 0)
+            sum += perHouse * level;
+    }
+    return sum;
+}
+
+void Game::loseProperty(Player* p)
+{
+    if (!isRushBoard())
+        return;
+    const int size = getBoardSize();
+    const short seat = p->getPlayerID();
+    const int start = static_cast<int>(tarnex::TXUtil::randomInt(static_cast<unsigned>(size)));
+    for (int step = 0; step < size; ++step) {
+        const short sq = static_cast<short>((start + step) % size);
+        if (sq == 0)
+            return;
+        const int g = getPropertyGroupID(sq);
+        if (m_sOwner[sq] != seat || g < 1
+            || numberOfGroupNotOwnedByPlayer(static_cast<short>(g), seat) == 0)
+            continue;
+        if (p->shouldPlayerbeRefundedDuringLosePropertyCard())
+            changeMoney(-1, seat, getPropertyCost(sq), kMoneyRefund);
+        if (m_sHouses[sq] == -1) {
+            m_sHouses[sq] = 0;
+            board().setMortgagedProperty(sq, seat, 3);
+        }
+        setPlayerAsPropertyOwner(-1, sq);
+        board().setPropertyOwners();
+        // The controller logs the lost square once it is wired in.
+        return;
+    }
+}

@@ -1,0 +1,317 @@
+// Receiving side of the network game. Every field of a received command is
+// checked before use (seat byte, lengths, squares, counts); a bad command is
+// dropped and logged. Commands are applied through the base operations of
+// Game and Player so they are never sent again; the host then relays the
+// packet to every other remote device.
+#include "core/trace/TracePoint.h"
+#include "net/GamePacket.h"
+#include "net/SyncGamePacket.h"
+#include "net/vNetworkMgr.h"
+#include "rules/NetGame.h"
+#include "rules/NetPayload.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using NetPayload::get16;
+using NetPayload::get32;
+
+namespace {
+
+// A build never costs or refunds more than this; larger totals are corrupt.
+const int kMaxBuildTotal = 10000000;
+
+// Payload length each command needs; -1 when it varies (checked by the command).
+int fixedLength(uint8_t cmd, bool bonuses)
+{
+    switch (cmd) {
+    case NetGame::kCmdAuctionBid:
+        return 4;
+    case NetGame::kCmdBuy:
+    case NetGame::kCmdMortgage:
+    case NetGame::kCmdUnmortgage:
+    case NetGame::kCmdRushSquare:
+        return 2;
+    case NetGame::kCmdDice:
+        return bonuses ? 4 : 3;
+    case NetGame::kCmdRentChoice:
+        return 3;
+    case NetGame::kCmdBuild:
+    case NetGame::kCmdTradeOffer:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+bool needsSeat(uint8_t cmd)
+{
+    switch (cmd) {
+    case NetGame::kCmdEndTurn:
+    case NetGame::kCmdDice:
+    case NetGame::kCmdTradeAccepted:
+    case NetGame::kCmdTradeOffer:
+    case NetGame::kCmdTradeRejected:
+    case NetGame::kCmdRentChoice:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+bool NetGame::squareOnBoard(int sq)
+{
+    return sq >= 0 && sq < getBoardSize() && sq < kSquares;
+}
+
+bool NetGame::syncFromServer()
+{
+    if (m_pNetworkMgr == nullptr)
+        return false;
+    std::unique_ptr<vPacket> packet(m_pNetworkMgr->popPacket(vPacket::kTypeSync));
+    if (!packet)
+        return false;
+    const auto& sync = static_cast<const SyncGamePacket&>(*packet);
+    const int size = sync.getDataSize();
+    const int read = loadGame(sync.getData(), static_cast<unsigned>(size), sync.getVersion(), true);
+    if (read <= 0 || read != size) {
+        // loadGame refuses a bad blob without changing the game; a blob with
+        // trailing bytes was applied but is still reported.
+        QORV_TRACE_ERROR("Net", "sync of %d bytes refused (%d read)", size, read);
+        return false;
+    }
+    if (!m_bIsServer)
+        m_pNetworkMgr->updateLastHost(sync.getConnectionId());
+    return true;
+}
+
+int NetGame::popCommand(int& detail)
+{
+    detail = 0;
+    if (m_pNetworkMgr == nullptr || !m_bIsNetworkGame)
+        return -1;
+    std::unique_ptr<vPacket> raw(m_pNetworkMgr->popPacket(vPacket::kTypeGame));
+    if (!raw)
+        return -1;
+    auto& packet = static_cast<GamePacket&>(*raw);
+    const uint8_t cmd = packet.getCommand();
+    const int len = fixedLength(cmd, m_bBonusesOn);
+    const int seat = packet.getPlayerId();
+    if ((len >= 0 && packet.getDataSize() != len) || (needsSeat(cmd) && !seatInPlay(seat))) {
+        QORV_TRACE_ERROR(
+            "Net", "command %d (seat %d, %d bytes) dropped", cmd, seat, packet.getDataSize());
+        return -1;
+    }
+    const int result = applyCommand(packet, detail);
+    if (result != -2)
+        relay(packet);
+    return result == -2 ? -1 : result;
+}
+
+void NetGame::relay(GamePacket& packet)
+{
+    if (!m_bIsServer)
+        return;
+    std::vector<unsigned> sentTo {packet.getConnectionId()};
+    const unsigned me = myNetId();
+    for (const NetPlayer& p : m_Players) {
+        const unsigned id = p.getClientId(false);
+        const unsigned conn = p.getConnectionId();
+        if (id == 0 || id == me || std::find(sentTo.begin(), sentTo.end(), conn) != sentTo.end())
+            continue;
+        sentTo.push_back(conn);
+        m_pNetworkMgr->txPacket(&packet, conn, vNetworkMgr::kTxOnly);
+    }
+}
+
+// Returns the result code, or -2 when the command was refused (not relayed).
+int NetGame::applyCommand(GamePacket& packet, int& detail)
+{
+    const uint8_t* d = packet.getData();
+    const int n = packet.getDataSize();
+    const short s = packet.getPlayerId();
+    Player* p = seatInPlay(s) ? getPlayer(s) : nullptr;
+    switch (packet.getCommand()) {
+    case kCmdAuctionBid:
+        Game::setPlayerAuctionBid(s, get32(d));
+        return 15;
+    case kCmdBuild:
+        return applyBuild(s, d, n);
+    case kCmdBuy:
+    case kCmdMortgage:
+    case kCmdUnmortgage: {
+        const short sq = get16(d);
+        if (!squareOnBoard(sq))
+            break;
+        if (packet.getCommand() == kCmdBuy) {
+            p->Player::buyProperty(sq);
+            return 12;
+        }
+        if (packet.getCommand() == kCmdMortgage)
+            p->Player::mortgageProperty(sq);
+        else
+            m_Players[s].unmortgagePropertyNoPacket(sq);
+        return 6;
+    }
+    case kCmdUseJailCard:
+        p->Player::useGetOutOfJailFreeCard(-1);
+        return 2;
+    case kCmdPayBail:
+        p->Player::payToGetOutOfJail(true);
+        return 1;
+    case kCmdEndTurn:
+        return 8;
+    case kCmdPassProperty:
+        return 13;
+    case kCmdDice: {
+        if (d[0] < 1 || d[0] > 6 || d[1] < 1 || d[1] > 6 || d[2] > 6)
+            break;
+        Game::finishDiceRoll(d[0], d[1], d[2], m_bBonusesOn && d[3] != 0);
+        return 0;
+    }
+    case kCmdTradeAccepted:
+        setTradeAccepted(0, true);
+        setTradeAccepted(1, true);
+        doTrade();
+        if (m_Hooks.exitTrade != nullptr)
+            m_Hooks.exitTrade(m_Hooks.user);
+        if (m_Hooks.postUIEvent != nullptr)
+            m_Hooks.postUIEvent(m_Hooks.user, 10397, nullptr);
+        return 9;
+    case kCmdTradeOffer:
+        return applyTradeOffer(d, n);
+    case kCmdTradeRejected:
+        cancelTrade();
+        if (m_Hooks.exitTrade != nullptr)
+            m_Hooks.exitTrade(m_Hooks.user);
+        return 10;
+    case kCmdRentChoice:
+        return applyRentChoice(d, n, detail);
+    case kCmdRushSquare: {
+        const short sq = get16(d);
+        if (!squareOnBoard(sq))
+            break;
+        if (m_Hooks.setRushModePlayerPosition != nullptr)
+            m_Hooks.setRushModePlayerPosition(m_Hooks.user, sq);
+        return -1;
+    }
+    case kCmdLevelRaised:
+    case kCmdLevelLowered:
+        // The seat's level is part of the model on every device.
+        if (packet.getCommand() == kCmdLevelRaised)
+            p->Player::upgradePlayerLevel();
+        else
+            p->Player::downgradeLevel();
+        if (m_Hooks.postUIEvent != nullptr)
+            m_Hooks.postUIEvent(
+                m_Hooks.user, packet.getCommand() == kCmdLevelRaised ? 10418 : 10419, nullptr);
+        if (m_Hooks.clearIgnoreBoardAnimation != nullptr)
+            m_Hooks.clearIgnoreBoardAnimation(m_Hooks.user);
+        return -1;
+    case kCmdUpgradePrompt:
+        if (m_Hooks.setTokenUpgradePending != nullptr)
+            m_Hooks.setTokenUpgradePending(m_Hooks.user);
+        return -1;
+    default:
+        return -1;
+    }
+    QORV_TRACE_ERROR("Net", "command %d with a bad square or die dropped", packet.getCommand());
+    return -2;
+}
+
+int NetGame::applyBuild(short seat, const uint8_t* d, int len)
+{
+    const int n = len >= 2 ? get16(d) : -1;
+    const int expected = 6 + 4 * n + (m_bBonusesOn ? 1 : 0);
+    if (n < 0 || n > kSquares || len != expected) {
+        QORV_TRACE_ERROR("Net", "build of %d squares in %d bytes dropped", n, len);
+        return -2;
+    }
+    const int total = get32(d + 2);
+    if (total < -kMaxBuildTotal || total > kMaxBuildTotal) {
+        QORV_TRACE_ERROR("Net", "build total %d dropped", total);
+        return -2;
+    }
+    // Only the seat's own squares, each ending between mortgaged and hotel.
+    for (int i = 0; i < n; ++i) {
+        const int sq = get16(d + 6 + 4 * i);
+        const int level = squareOnBoard(sq) ? m_sHouses[sq] + get16(d + 8 + 4 * i) : -99;
+        if (level < -1 || level > m_sHotelLevel + 1 || m_sOwner[sq] != seat) {
+            QORV_TRACE_ERROR("Net", "build of square %d to level %d dropped", sq, level);
+            return -2;
+        }
+    }
+    initBuilding(seat);
+    m_iTotalBuildingCost = total;
+    for (int i = 0; i < n; ++i)
+        m_sHousesBeingBuilt[get16(d + 6 + 4 * i)] = get16(d + 8 + 4 * i);
+    Game::doBuilding(m_bBonusesOn && d[6 + 4 * n] != 0);
+    updateBuildingsInBank();
+    cancelBuild();
+    return -1;
+}
+
+int NetGame::applyTradeOffer(const uint8_t* d, int len)
+{
+    const int c0 = len >= 13 ? get16(d + 9) : -1;
+    const int c1 = len >= 13 ? get16(d + 11) : -1;
+    const short a = len >= 13 ? get16(d) : -1;
+    const short b = len >= 13 ? get16(d + 2) : -1;
+    if (c0 < 0 || c1 < 0 || c0 + c1 > kSquares + 2 || len != 13 + 2 * (c0 + c1) || !seatInPlay(a)
+        || !seatInPlay(b) || a == b) {
+        QORV_TRACE_ERROR("Net", "trade offer (%d + %d items, %d bytes) dropped", c0, c1, len);
+        return -2;
+    }
+    for (int i = 0; i < c0 + c1; ++i) {
+        const int item = get16(d + 13 + 2 * i);
+        if (item < -2 || (item >= 0 && !squareOnBoard(item))) {
+            QORV_TRACE_ERROR("Net", "trade offer with item %d dropped", item);
+            return -2;
+        }
+    }
+    if (m_bTradeInProgress && (m_sTradePlayers[0] != a || m_sTradePlayers[1] != b)) {
+        QORV_TRACE_ERROR("Net", "trade offer for other seats than the open trade dropped");
+        return -2;
+    }
+    if (!m_bTradeInProgress) {
+        for (short s = 0; s < m_sNumPlayers; ++s) {
+            if (!m_Players[s].isHuman() || m_Players[s].isRemote())
+                continue;
+            if ((s == a || s == b) && m_Hooks.clearManageInsightsFlag != nullptr)
+                m_Hooks.clearManageInsightsFlag(m_Hooks.user);
+            break;
+        }
+        if (!initTrade(a, b))
+            return -2;
+        performInitTradeCallBack();
+    }
+    setTradeMoney(get32(d + 4));
+    for (short sq = 0; sq < kSquares; ++sq)
+        m_bTradeFlags[sq] = false;
+    m_bTradeJailCards[0] = m_bTradeJailCards[1] = false;
+    for (int i = 0; i < c0 + c1; ++i) {
+        const short item = get16(d + 13 + 2 * i);
+        if (item < 0)
+            flagGetOutJailCardForTrade(item == -1 ? 0 : 1, true);
+        else
+            flagPropertyForTrade(item, true);
+    }
+    backupTradeData();
+    return d[8] != 0 ? -1 : 11;
+}
+
+int NetGame::applyRentChoice(const uint8_t* d, int len, int& detail)
+{
+    (void)len;
+    const short payer = get16(d + 1);
+    if (!seatInPlay(payer) || payer != m_sCurrentPlayer || d[0] > 1) {
+        QORV_TRACE_ERROR("Net", "rent choice for seat %d dropped", payer);
+        return -2;
+    }
+    // The sender pays after sending; every peer charges the same rent.
+    detail = payRent(d[0] == 1, getPlayer(payer));
+    return -1;
+}

@@ -1,0 +1,167 @@
+#include "rules/NetPlayer.h"
+
+#include "net/GamePacket.h"
+#include "rules/BlobWriter.h"
+#include "rules/Game.h"
+#include "rules/NetGame.h"
+#include "rules/NetPayload.h"
+#include "rules/PackCursor.h"
+#include "rules/SavedSeat.h"
+
+bool NetPlayer::isRemote() const
+{
+    if (m_pNetGame == nullptr || !m_pNetGame->isNetworkGame())
+        return false;
+    if (m_pNetGame->isServer() && !isHuman())
+        return false;
+    return m_iClientId != m_pNetGame->myNetId();
+}
+
+void NetPlayer::setClientId(unsigned id, bool alsoFirst)
+{
+    m_iClientId = id;
+    if (alsoFirst)
+        m_iFirstClientId = id;
+}
+
+void NetPlayer::setName(const char16_t* name)
+{
+    int i = 0;
+    for (; name != nullptr && i < kNameUnits && name[i] != 0; ++i)
+        m_szName[i] = name[i];
+    for (; i < kNameUnits; ++i)
+        m_szName[i] = 0;
+}
+
+void NetPlayer::sendSeatCommand(uint8_t cmd, const short* square)
+{
+    if (m_pNetGame == nullptr || !m_pNetGame->isNetworkGame())
+        return;
+    GamePacket packet(cmd, m_sPlayerID);
+    if (square != nullptr) {
+        packet.initPayload(2);
+        NetPayload::put16(packet.getData(), *square);
+    }
+    m_pNetGame->txCommand(&packet);
+}
+
+int NetPlayer::buyProperty(short sq)
+{
+    const short square = sq == -1 ? m_sSquare : sq;
+    sendSeatCommand(NetGame::kCmdBuy, &square);
+    return Player::buyProperty(sq);
+}
+
+int NetPlayer::mortgageProperty(short sq)
+{
+    sendSeatCommand(NetGame::kCmdMortgage, &sq);
+    return Player::mortgageProperty(sq);
+}
+
+int NetPlayer::unmortgageProperty(short sq)
+{
+    sendSeatCommand(NetGame::kCmdUnmortgage, &sq);
+    return Player::unmortgageProperty(sq);
+}
+
+int NetPlayer::payToGetOutOfJail(bool force)
+{
+    const int paid = Player::payToGetOutOfJail(force);
+    if (paid != 0)
+        sendSeatCommand(NetGame::kCmdPayBail, nullptr);
+    return paid;
+}
+
+int NetPlayer::useGetOutOfJailFreeCard(int deck)
+{
+    const int used = Player::useGetOutOfJailFreeCard(deck);
+    if (used != 0)
+        sendSeatCommand(NetGame::kCmdUseJailCard, nullptr);
+    return used;
+}
+
+int NetPlayer::AskBuyProperty(short square)
+{
+    const int decision = AIPlayer::AskBuyProperty(square);
+    if (decision == 13)
+        sendSeatCommand(NetGame::kCmdPassProperty, nullptr);
+    return decision;
+}
+
+// A trade between two computer seats is decided here and reaches the peers as
+// the offer and its acceptance, sent before it is carried out.
+int NetPlayer::HandleAItoAITrades()
+{
+    auto* partner = dynamic_cast<AIPlayer*>(m_pGame->getPlayer(m_sTradePartner));
+    int answer = partner != nullptr ? partner->AskApproveTrade() : 10;
+    if (answer == 11)
+        answer = AskApproveTrade();
+    if (answer == 9) {
+        if (m_pNetGame != nullptr) {
+            m_pNetGame->tradeOffer();
+            m_pNetGame->tradeAccept();
+        }
+        if (m_pGame->doTrade() == 1)
+            return 4;
+        if (m_pNetGame != nullptr)
+            m_pNetGame->tradeReject();
+    }
+    m_pGame->cancelTrade();
+    return -1;
+}
+
+void NetPlayer::upgradePlayerLevel()
+{
+    Player::upgradePlayerLevel();
+    sendSeatCommand(NetGame::kCmdLevelRaised, nullptr);
+}
+
+void NetPlayer::downgradeLevel()
+{
+    Player::downgradeLevel();
+    sendSeatCommand(NetGame::kCmdLevelLowered, nullptr);
+}
+
+void NetPlayer::showingUpgradePopup()
+{
+    sendSeatCommand(NetGame::kCmdUpgradePrompt, nullptr);
+}
+
+void NetPlayer::saveGame(BlobWriter& out, unsigned version, bool tableTop)
+{
+    Player::saveGame(out, version, tableTop);
+    out.i32(m_iClientId);
+    out.i32(kNameUnits);
+    for (char16_t c : m_szName)
+        out.i16(c);
+}
+
+bool NetPlayer::readSavedSeat(PackCursor& in, unsigned version, bool tableTop, SavedSeat& rec) const
+{
+    if (!Player::readSavedSeat(in, version, tableTop, rec))
+        return false;
+    rec.hasNet = true;
+    rec.clientId = in.readU32();
+    const int32_t n = in.readI32();
+    if (n < 0) {
+        in.fail();
+        return false;
+    }
+    rec.nameUnits = n > kNameUnits ? kNameUnits : n;
+    for (int i = 0; i < rec.nameUnits; ++i)
+        rec.netName[i] = static_cast<char16_t>(in.readU16());
+    return !in.failed();
+}
+
+void NetPlayer::applySavedSeat(const SavedSeat& rec, unsigned version)
+{
+    Player::applySavedSeat(rec, version);
+    // The strength in use may have changed: reload its tuning, keep the profile.
+    ReadAIDataFromFile();
+    SetProfileIndex(rec.profile);
+    if (!rec.hasNet)
+        return;
+    m_iClientId = rec.clientId;
+    for (int i = 0; i < rec.nameUnits; ++i)
+        m_szName[i] = rec.netName[i];
+}

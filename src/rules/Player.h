@@ -1,0 +1,218 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class BlobWriter;
+class Game;
+class PackCursor;
+class Token;
+struct SavedSeat;
+namespace Qorv::VantryDavivov {
+class AIPlayerData;
+}
+
+// One seat of a game: cash and debts, square, jail state, jail cards, one-off
+// bonuses, speed-mode level and the chance of landing on each square.
+// Abstract: the computer player and the concrete network seat derive from it.
+class Player {
+public:
+    static const int kSquares = 40;
+    // Bonus bits of m_iBonusFlags (a set bit means used).
+    enum Bonus { kBonusFreeHouse = 0, kBonusHalfRent = 1, kBonusChosenRoll = 2 };
+
+    struct LevelData {
+        float rentMultiplier[2]; // other squares, by payer level
+        float stationMultiplier[2]; // stations, by payer level
+        int maxBuildingLevel[2];
+    };
+    static const LevelData m_PlayerLevelData;
+    // A forced trade of the speed cards: own square, other square, cash (-1, -1, 0 empty).
+    struct ForcetradeData {
+        int32_t ownSquare = -1;
+        int32_t otherSquare = -1;
+        int32_t cash = 0;
+    };
+    static constexpr float RUSH_MODE_FAIR_TRADE_DIFFERENCE_LIMIT = 0.1f;
+    static const int m_RushHotelCostMultipliers[4];
+    static const int m_RushHouseCountUsedForRent[4];
+
+    Player() = default;
+    virtual ~Player() = default;
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    virtual void init(Game* game, short seat);
+    virtual void startGame();
+
+    virtual bool isRemote() const = 0;
+    virtual int payToGetOutOfJail(bool force);
+    virtual int useGetOutOfJailFreeCard(int deck);
+    virtual int buyProperty(short sq);
+    virtual int mortgageProperty(short sq);
+    virtual int unmortgageProperty(short sq);
+    virtual int getAILevelCurrent() const = 0;
+    virtual Qorv::VantryDavivov::AIPlayerData& GetAIPlayerData() = 0;
+    virtual void DecayPricePaidForProperty() = 0;
+    virtual void upgradePlayerLevel();
+    virtual void downgradeLevel();
+
+    // ---- Saved game (Player_save.cpp) ----
+    // Writes this seat's record in `version` of the saved-game layout.
+    virtual void saveGame(BlobWriter& out, unsigned version, bool tableTop);
+    // Reads a seat record into `rec` without applying it; false when short.
+    virtual bool readSavedSeat(
+        PackCursor& in, unsigned version, bool tableTop, SavedSeat& rec) const;
+    // Applies a record read by readSavedSeat (versions below 3 get the defaults).
+    virtual void applySavedSeat(const SavedSeat& rec, unsigned version);
+    const std::string& getTokenName() const { return m_TokenName; }
+    void setTokenName(const std::string& name) { m_TokenName = name; }
+
+    // Turn and movement.
+    void startTurn();
+    short move(short steps);
+    short restartMove();
+    void gotoJail();
+    bool atMaxTurnsInJail() const;
+
+    // Money. Returns what the receiver got (amount - debt).
+    int payPlayer(short to, int amount);
+    int gainMoney(int amount);
+    int getTotalMoneyAvailable() const;
+    int getTotalWorth() const;
+    bool canAffordProperty(short sq) const;
+    int payRent(short sq, bool useHalfRent);
+    float getPenaltyMultiplier(short sq) const;
+    int payIncomeTax(int kind);
+    int computeIncomeTax(bool capped) const;
+    int getIncomeTax();
+    int payCreditCardDebt();
+    int paySpeedExcessFine();
+    int payEcoTaxFine();
+    static int getSpeedExcessFine() { return 200; }
+    static int getEcoTaxFine() { return 100; }
+
+    // Property.
+    bool doesOwnProperty(short sq) const;
+    bool canMortgageProperties() const;
+    bool canPerformTrade() const;
+    void goBankrupt(bool toBank);
+
+    // One-off bonuses.
+    bool isCheatAvailable(int bit) const { return (m_iBonusFlags & (1 << bit)) == 0; }
+    void markCheatAsUsed(int bit, bool used);
+
+    // Speed mode.
+    int getPlayerLevel() const { return m_iLevel; }
+    bool canUpgradeLevel() const { return m_iLevel <= 0; }
+    bool canDowngradeLevel() const { return m_iLevel > 0; }
+    bool isAtMaxUpgradeLevel() const { return m_iLevel == 1; }
+    int getRushModeHotelCostMultiplier(short sq, short step) const;
+    int getRushModeHouseCountForRent(int level) const;
+    bool canBuildRushModeHotel(short sq) const;
+    bool shouldPlayerbeRefundedDuringLosePropertyCard() const;
+    void addFreeHotelCard() { ++m_iFreeHotelCards; }
+    int getNumFreeHotelCards() const { return m_iFreeHotelCards; }
+    void updateFreeHotelCardCount();
+    bool isBuildingFreeRushHotels() const;
+    void addFreeUpgadeCard() { ++m_iFreeUpgradeCards; }
+    void useFreeUpgadeCard();
+    bool hasFreeUpgradeCards() const { return m_iFreeUpgradeCards > 0; }
+    bool enableRushDie() const;
+    int getTokenAssetType() const;
+
+    // Chance of ending the next move on each square.
+    void recomputeChanceToLandOnProperties();
+    float getChanceToLand(short sq) const;
+
+    void SetBoardSquareCount(unsigned n) { m_iBoardSquareCount = n; }
+    void setToken(Token* token) { m_pToken = token; }
+    void setJailCallback(void (*cb)(int seat, bool inJail)) { m_pJailCallback = cb; }
+
+    short getPlayerID() const { return m_sPlayerID; }
+    int getCash() const { return m_iCash; }
+    void setCash(int cash) { m_iCash = cash; }
+    short getSquare() const { return m_sSquare; }
+    void setSquare(short sq) { m_sSquare = sq; }
+    short getPreviousSquare() const { return m_sPreviousSquare; }
+    short getJailTurns() const { return m_sJailTurns; }
+    void setJailTurns(short turns) { m_sJailTurns = turns; }
+    bool isInJail() const { return m_sJailTurns >= 0; }
+    bool isTurnOver() const { return m_bTurnOver; }
+    void setTurnOver(bool over) { m_bTurnOver = over; }
+    bool hasPassedStart() const { return m_bPassedStart; }
+    void setPassedStart(bool passed) { m_bPassedStart = passed; }
+    int getPassedStartCount() const { return m_iPassedStartCount; }
+    bool isBankrupt() const { return m_bBankrupt; }
+    short getCreditor() const { return m_sCreditor; }
+    void setCreditor(short seat) { m_sCreditor = seat; }
+    int getDebt() const { return m_iDebt; }
+    bool hasJailCard(int deck) const { return deck >= 0 && deck < 2 && m_bJailCards[deck]; }
+    void setJailCard(int deck, bool held);
+    bool isHuman() const { return m_bHuman; }
+    void setHuman(bool human) { m_bHuman = human; }
+    int getAILevel() const { return m_iAILevel; }
+    void setAILevel(int level) { m_iAILevel = level; }
+    void setAILevelCurrent(int level) { m_iAILevelCurrent = level; }
+    int getBonusFlags() const { return m_iBonusFlags; }
+
+protected:
+    void tellJail(bool inJail);
+    void payFine(int amount);
+    int buildingSaleValue(short sq, bool fullPrice) const;
+    void recursiveRecomputeChanceToLandOnProperties(int depth, int from, float p);
+    void returnJailCards(short receiver);
+
+    Game* m_pGame = nullptr;
+    Token* m_pToken = nullptr;
+    short m_sPlayerID = 0;
+    short m_sColourIndex = 0;
+    std::string m_TokenName;
+    std::string m_Name;
+    int m_iSavedInt = 0;
+    int m_iCash = 0;
+    short m_sSquare = 0;
+    short m_sPreviousSquare = 0;
+    short m_sJailTurns = -1;
+    bool m_bTurnOver = false;
+    bool m_bPassedStart = false;
+    bool m_bSpeedDieActive = false;
+    bool m_bBankrupt = true;
+    short m_sCreditor = -2;
+    int m_iDebt = 0;
+    int m_iIncomeTaxDue = -1;
+    bool m_bJailCards[2] = {};
+    int m_iBonusFlags = 0;
+    bool m_bHuman = false;
+    int m_iAILevel = 2;
+    int m_iAILevelCurrent = 2;
+    short m_sJailCardAskedSeat = -1;
+    short m_sTurnsSinceTradeOffer = 0;
+    short m_sLastTradeGroup = -1;
+    short m_sLastTradeTarget = -1;
+    short m_sTradePartner = -1;
+    int m_iTradeWillingness = 100;
+    short m_sMyTradeSide = 0;
+    int m_iTradeValue[2] = {};
+    int m_iMinTradeValue = 0;
+    bool m_bCounterOffered = false;
+    bool m_bAskedToTrade = false;
+    bool m_bSavedAIFlag = false;
+    unsigned m_iBoardSquareCount = 40;
+    int m_iPassedStartCount = 0;
+    int m_iScreenOrientation = 0;
+    void (*m_pJailCallback)(int seat, bool inJail) = nullptr;
+    float m_afChanceToLand[kSquares] = {};
+    int m_iLevel = 0;
+    int m_iHotelTier = 1;
+    int m_iFreeHotelCards = 0;
+    int m_iFreeUpgradeCards = 0;
+    bool m_bHadSpeedDieWhenJailed = false;
+    // The last trade offer this computer seat made to each seat.
+    struct RememberedTrade {
+        int16_t squareFlags[kSquares];
+        int16_t jailCardFlags[2];
+        int32_t money;
+    };
+    RememberedTrade m_RememberedTrades[4] = {};
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "RulesFixture.h"
+
+#include "rules/ScriptedGame.h"
+
+#include <cstdint>
+#include <vector>
+
+// One device's model: a NetGame over its own board with the bundle's rule pack.
+struct GameDevice {
+    BoardManager board;
+    NetGame game;
+
+    GameDevice()
+    {
+        game.setBoardManager(&board);
+        const std::vector<char> pack = readBundlePack();
+        RulePackHeader header;
+        loaded = !pack.empty() && loadRulePack(pack.data(), pack.size(), header, board, game);
+        game.init();
+    }
+
+    std::vector<char> blob(unsigned version = Game::kSaveVersion)
+    {
+        std::vector<char> buf(Game::kSaveBufferSize);
+        const int n = game.saveGame(buf.data(), version, true);
+        buf.resize(n > 0 ? size_t(n) : 0);
+        return buf;
+    }
+
+    bool loaded = false;
+};
+
+// A seeding clock a test can rewind, so two games replay the same seeds.
+struct ReplayClock {
+    static int& value()
+    {
+        static int v = 0;
+        return v;
+    }
+    static int next() { return ++value(); }
+    // Seeds both generators and the clock identically.
+    static void rewind(int seed)
+    {
+        value() = seed;
+        tarnex::TXUtil::m_pfnCalendarSeconds = &ReplayClock::next;
+        tarnex::TXUtil::seedForReplay(static_cast<unsigned>(seed), seed);
+    }
+};

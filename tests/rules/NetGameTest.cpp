@@ -1,0 +1,470 @@
+#include "GameDevice.h"
+
+#include "net/GamePacket.h"
+#include "net/LoopbackNetworkMgr.h"
+#include "net/SyncGamePacket.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+
+namespace {
+
+const unsigned kHostId = 100;
+
+// One networked device: its model and its loopback transport.
+struct Peer {
+    Peer(unsigned id, bool server)
+        : mgr(id, Game::kSaveVersion)
+    {
+        dev.game.setNetworkMgr(&mgr);
+        dev.game.setNetworkGame(true);
+        dev.game.setServer(server);
+    }
+    NetGame& game() { return dev.game; }
+    GameDevice dev;
+    LoopbackNetworkMgr mgr;
+};
+
+// A host and two clients. `clientOf[s]` is the device id that plays seat s;
+// seats played by the host's computer have the host's id and no human flag.
+struct Table {
+    Peer host {kHostId, true};
+    Peer c1 {200, false};
+    Peer c2 {300, false};
+    unsigned conn[3] = {0, 0, 0};
+
+    explicit Table(const unsigned (&clientOf)[4], const bool (&human)[4])
+    {
+        conn[1] = LoopbackNetworkMgr::connect(host.mgr, c1.mgr);
+        conn[2] = LoopbackNetworkMgr::connect(host.mgr, c2.mgr);
+        for (Peer* p : peers()) {
+            p->game().setNumPlayers(4);
+            for (short s = 0; s < 4; ++s) {
+                NetPlayer& seat = p->game().seat(s);
+                seat.setHuman(human[s]);
+                seat.setClientId(clientOf[s], true);
+                seat.setConnectionId(
+                    clientOf[s] == 200 ? conn[1] : (clientOf[s] == 300 ? conn[2] : 0));
+            }
+        }
+        tarnex::TXUtil::seedForReplay(21, 21);
+        NetGame& g = host.game();
+        g.setGameType(0);
+        g.setStartingPlayer(0);
+        g.startGame();
+        g.nextTurn();
+    }
+
+    std::vector<Peer*> peers() { return {&host, &c1, &c2}; }
+
+    // What the multiplayer manager does when a client joins: a sync written
+    // in the client's version, sent to its connection.
+    void joinSync(Peer& client, unsigned connection)
+    {
+        std::unique_ptr<SyncGamePacket> p(host.game().createSyncGamePacket(Game::kSaveVersion));
+        ASSERT_EQ(host.mgr.txPacket(p.get(), connection, vNetworkMgr::kTxOnly), 0);
+        ASSERT_TRUE(client.game().syncFromServer());
+    }
+
+    ::testing::AssertionResult inStep()
+    {
+        const std::vector<char> h = host.dev.blob();
+        if (h.empty())
+            return ::testing::AssertionFailure() << "host blob empty";
+        const std::vector<char> b1 = c1.dev.blob();
+        if (b1 != h) {
+            size_t at = 4;
+            while (at < h.size() && at < b1.size() && h[at] == b1[at])
+                ++at;
+            return ::testing::AssertionFailure() << "client 1 out of step at byte " << at;
+        }
+        if (c2.dev.blob() != h)
+            return ::testing::AssertionFailure() << "client 2 out of step";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+// The part of the controller every device runs after the dice: move the
+// current seat and pay its salary for passing the start square.
+void afterDice(NetGame& g)
+{
+    Player& p = *g.getCurrentPlayer();
+    if (p.isInJail())
+        return;
+    const int passes = p.getPassedStartCount();
+    g.moveCurrentPlayer(false);
+    if (p.getPassedStartCount() > passes)
+        g.changeMoney(-1, p.getPlayerID(), g.getSalary(), kMoneySalary);
+}
+
+// Applies everything a peer has received, as its controller would.
+void drain(Peer& p)
+{
+    int detail = 0;
+    while (p.mgr.pending() > 0) {
+        const int r = p.game().popCommand(detail);
+        if (r == 0)
+            afterDice(p.game());
+        else if (r == 8)
+            p.game().nextTurn();
+    }
+}
+
+void drainAll(Table& t)
+{
+    drain(t.host);
+    drain(t.c1);
+    drain(t.c2);
+}
+
+int countSent(const LoopbackNetworkMgr& m, uint8_t cmd)
+{
+    int n = 0;
+    for (const LoopbackNetworkMgr::Sent& s : m.sentLog())
+        n += (s.type == vPacket::kTypeGame && s.command == cmd) ? 1 : 0;
+    return n;
+}
+
+short firstUnbuilt(NetGame& g, short seat)
+{
+    for (short m = 0; m < 40; ++m) {
+        if (g.getPropertyOwner(m) == seat && g.getPropertyHouses(m) == 0)
+            return m;
+    }
+    return -1;
+}
+
+// Seats 0 and 1 swap a square each with money, offered and accepted over the wire.
+template <typename Step> void tradeBetweenComputers(Table& t, Step& step)
+{
+    NetGame& g = t.host.game();
+    const short a = firstUnbuilt(g, 0);
+    const short b = firstUnbuilt(g, 1);
+    if (a < 0 || b < 0 || !g.initTrade(0, 1))
+        return;
+    g.flagPropertyForTrade(a, true);
+    g.flagPropertyForTrade(b, true);
+    g.setTradeMoney(50);
+    g.backupTradeData();
+    g.tradeOffer();
+    step("trade offer");
+    g.tradeAccept();
+    g.setTradeAccepted(0, true);
+    g.setTradeAccepted(1, true);
+    ASSERT_EQ(g.doTrade(), 1);
+    step("trade accepted");
+    EXPECT_EQ(t.c2.game().getPropertyOwner(a), 1);
+}
+
+// One turn of a computer seat played by the host; every action is checked
+// to leave the three models identical.
+void hostTurn(Table& t, std::mt19937& dice)
+{
+    NetGame& g = t.host.game();
+    const short s = g.getCurrentPlayerID();
+    NetPlayer& np = g.seat(s);
+    Player& asPlayer = np;
+    auto step = [&](const char* what) {
+        drainAll(t);
+        ASSERT_TRUE(t.inStep()) << what << " of seat " << s << " turn " << g.getTurnCount();
+    };
+    if (np.isInJail()) {
+        if (np.hasJailCard(0) || np.hasJailCard(1))
+            asPlayer.useGetOutOfJailFreeCard(-1); // the computer's own path
+        else
+            np.payToGetOutOfJail(true);
+        step("leave jail");
+    }
+    g.finishDiceRoll(short(1 + dice() % 6), short(1 + dice() % 6), 0, false);
+    afterDice(g);
+    step("dice");
+    const short sq = np.getSquare();
+    const short owner = g.getPropertyOwner(sq);
+    if (owner >= 0 && owner != s && g.getPropertyCost(sq) > 0) {
+        g.sendRentChoice(false);
+        g.payRent(false, &np);
+        step("rent");
+    } else if (owner == -1 && g.getPropertyCost(sq) > 0) {
+        if (np.getCash() >= g.getPropertyCost(sq) + 100)
+            np.buyProperty(-1);
+        else
+            g.passProperty();
+        step("buy or pass");
+    }
+    for (short group = 0; group < 10 && np.getCash() > 700; ++group) {
+        if (!g.doesPlayerOwnGroup(s, group) || g.isAnyOfGroupMortgaged(group))
+            continue;
+        g.initBuilding(s);
+        int errors = 0;
+        for (short m : g.getGroupMembers(group))
+            g.addAHouseToProperty(m, errors, true, false);
+        g.doBuilding(false);
+        g.updateBuildingsInBank();
+        g.cancelBuild();
+        step("build");
+    }
+    if (np.getCash() < 60 || g.getTurnCount() % 15 == 0) {
+        for (short m = 0; m < 40; ++m) {
+            if (g.getPropertyOwner(m) == s && g.getPropertyHouses(m) == 0) {
+                np.mortgageProperty(m);
+                step("mortgage");
+                break;
+            }
+        }
+    }
+    if (g.getTurnCount() == 20)
+        tradeBetweenComputers(t, step);
+    g.endTurn();
+    g.nextTurn();
+    step("end turn");
+}
+
+} // namespace
+
+// The clients' human seats have left the game (bankrupt) and watch the host's
+// two computer seats play on: every roll counts as a computer roll on every
+// device, so whole blobs compare byte for byte. (A human seat's rolls count as
+// human rolls only on its own device: dice statistics are per device.)
+TEST(NetGameTest, ComputerSeatGameStaysIdenticalOnEveryDevice)
+{
+    const unsigned ids[4] = {kHostId, kHostId, 200, 300};
+    const bool humans[4] = {false, false, true, true};
+    Table t(ids, humans);
+    ASSERT_TRUE(t.host.dev.loaded);
+    NetGame& g = t.host.game();
+    g.getPlayer(2)->goBankrupt(true);
+    g.getPlayer(3)->goBankrupt(true);
+    g.clearAuctionBids(); // as a closed auction leaves them (a load clears them)
+    for (short sq : g.getGroupMembers(g.getPropertyGroupID(39)))
+        g.setPlayerAsPropertyOwner(0, sq);
+    g.getPlayer(1)->gotoJail();
+    g.getPlayer(1)->setJailCard(0, true);
+    g.getCardDeckManager().SetGetOutJailCardRemoved(0, true);
+    t.joinSync(t.c1, t.conn[1]);
+    t.joinSync(t.c2, t.conn[2]);
+    ASSERT_TRUE(t.inStep());
+    EXPECT_EQ(t.c1.mgr.lastHost(), 0u);
+
+    std::mt19937 dice(77);
+    for (int turn = 0; turn < 80 && !g.isGameOver(); ++turn) {
+        hostTurn(t, dice);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    // Every action reached both clients; the computer's jail card and the rent
+    // choices among them, and each client applied the rent itself.
+    EXPECT_EQ(countSent(t.host.mgr, NetGame::kCmdUseJailCard), 2);
+    EXPECT_GT(countSent(t.host.mgr, NetGame::kCmdRentChoice), 0);
+    EXPECT_GT(countSent(t.host.mgr, NetGame::kCmdBuy), 0);
+    EXPECT_GT(countSent(t.host.mgr, NetGame::kCmdBuild), 0);
+    EXPECT_GT(countSent(t.host.mgr, NetGame::kCmdMortgage), 0);
+    EXPECT_EQ(countSent(t.host.mgr, NetGame::kCmdTradeAccepted), 2);
+    EXPECT_FALSE(t.c1.game().getPlayer(1)->hasJailCard(0));
+
+    // A client put out of step is brought back by a whole-game sync.
+    t.c2.game().getPlayer(0)->setCash(t.c2.game().getPlayer(0)->getCash() + 777);
+    t.c2.game().m_sOwner[1] = 3;
+    ASSERT_FALSE(t.inStep());
+    t.joinSync(t.c2, t.conn[2]);
+    EXPECT_TRUE(t.inStep());
+}
+
+TEST(NetGameTest, BadSyncLeavesTheClientUntouched)
+{
+    const unsigned ids[4] = {kHostId, kHostId, kHostId, kHostId};
+    const bool humans[4] = {false, false, false, false};
+    Table t(ids, humans);
+    t.joinSync(t.c1, t.conn[1]);
+    t.c1.game().getPlayer(2)->setCash(4321);
+    const std::vector<char> before = t.c1.dev.blob();
+
+    std::unique_ptr<SyncGamePacket> good(t.host.game().createSyncGamePacket(54));
+    struct Case {
+        const char* what;
+        void (*corrupt)(SyncGamePacket&);
+    };
+    const Case cases[] = {
+        {"byte flipped", [](SyncGamePacket& p) { p.getData()[700] ^= 2; }},
+        {"cut short", [](SyncGamePacket& p) { p.setDataSize(p.getDataSize() - 100); }},
+        {"empty", [](SyncGamePacket& p) { p.setDataSize(0); }},
+        {"seat count 9 with its CRC",
+            [](SyncGamePacket& p) {
+                p.getData()[68] = 9;
+                const uint32_t crc = Game::blobCrc(p.getData(), unsigned(p.getDataSize()));
+                for (int k = 0; k < 4; ++k)
+                    p.getData()[k] = static_cast<char>(crc >> (8 * k));
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SyncGamePacket bad;
+        std::memcpy(bad.getData(), good->getData(), size_t(good->getDataSize()));
+        bad.setDataSize(good->getDataSize());
+        c.corrupt(bad);
+        t.host.mgr.txPacket(&bad, t.conn[1], vNetworkMgr::kTxOnly);
+        EXPECT_FALSE(t.c1.game().syncFromServer());
+        EXPECT_EQ(t.c1.dev.blob(), before);
+    }
+    // A sync whose wire size runs past its bytes never reaches the game.
+    const uint8_t wire[] = {vPacket::kTypeSync, 10, 0xff, 0x0f, 1, 2, 3};
+    EXPECT_FALSE(t.c1.mgr.inject(wire, sizeof wire, 0, 54));
+    EXPECT_FALSE(t.c1.game().syncFromServer());
+}
+
+class NetGameHumansTest : public ::testing::Test {
+protected:
+    // Seat 0 the host's human, 1 and 2 the clients' humans, 3 the host's computer.
+    const unsigned ids[4] = {kHostId, 200, 300, kHostId};
+    const bool humans[4] = {true, true, true, false};
+    Table t {ids, humans};
+
+    void SetUp() override
+    {
+        NetGame& g = t.host.game();
+        g.setPlayerAsPropertyOwner(1, 1);
+        g.setPlayerAsPropertyOwner(0, 3);
+        ASSERT_TRUE(g.syncToServer()); // one sync per remote seat
+        ASSERT_TRUE(t.c1.game().syncFromServer());
+        ASSERT_TRUE(t.c2.game().syncFromServer());
+        ASSERT_TRUE(t.inStep());
+        t.host.mgr.clearSentLog();
+    }
+};
+
+TEST_F(NetGameHumansTest, SeatsKnowWhichDevicePlaysThem)
+{
+    EXPECT_FALSE(t.host.game().seat(0).isRemote());
+    EXPECT_TRUE(t.host.game().seat(1).isRemote());
+    EXPECT_FALSE(t.host.game().seat(3).isRemote()); // the host plays its computer
+    EXPECT_TRUE(t.c1.game().seat(3).isRemote());
+    EXPECT_FALSE(t.c1.game().seat(1).isRemote());
+    t.host.game().setNetworkGame(false);
+    EXPECT_FALSE(t.host.game().seat(1).isRemote());
+}
+
+TEST_F(NetGameHumansTest, HostRelaysToAllButTheSender)
+{
+    t.c1.game().seat(1).mortgageProperty(1);
+    EXPECT_EQ(t.c1.mgr.sentLog().size(), 1u);
+    int detail = 0;
+    EXPECT_EQ(t.host.game().popCommand(detail), 6);
+    ASSERT_EQ(t.host.mgr.sentLog().size(), 1u);
+    EXPECT_EQ(t.host.mgr.sentLog()[0].connectionId, t.conn[2]);
+    EXPECT_EQ(t.c1.mgr.pending(), 0u);
+    EXPECT_EQ(t.c2.game().popCommand(detail), 6);
+    EXPECT_TRUE(t.c2.game().isPropertyMortgaged(1));
+    EXPECT_TRUE(t.inStep());
+    // Applying never sends again: nothing went out from the clients.
+    EXPECT_EQ(t.c2.mgr.sentLog().size(), 0u);
+
+    // The host's own action goes once to each client, not to its own seats.
+    t.host.mgr.clearSentLog();
+    t.host.game().seat(0).buyProperty(5);
+    ASSERT_EQ(t.host.mgr.sentLog().size(), 2u);
+    drain(t.c1);
+    drain(t.c2);
+    EXPECT_TRUE(t.inStep());
+}
+
+TEST_F(NetGameHumansTest, RemoteRentChoiceChargesRentEverywhere)
+{
+    for (Peer* p : t.peers())
+        p->game().m_sCurrentPlayer = 1;
+    NetGame& c1 = t.c1.game();
+    c1.getPlayer(1)->setSquare(3); // seat 0's square
+    for (Peer* p : {&t.host, &t.c2})
+        p->game().getPlayer(1)->setSquare(3);
+    const int cash = c1.getPlayer(1)->getCash();
+    c1.sendRentChoice(false);
+    const int rent = c1.payRent(false, c1.getPlayer(1));
+    ASSERT_GT(rent, 0);
+    int detail = 0;
+    EXPECT_EQ(t.host.game().popCommand(detail), -1);
+    EXPECT_EQ(detail, rent);
+    drain(t.c2);
+    EXPECT_EQ(t.c2.game().getPlayer(1)->getCash(), cash - rent);
+    EXPECT_TRUE(t.inStep());
+}
+
+TEST_F(NetGameHumansTest, MalformedCommandsAreDroppedAndNotRelayed)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> wire; // type 8, command, seat, u16 length, payload
+    };
+    const Case cases[] = {
+        {"seat 7", {8, 3, 7, 2, 0, 1, 0}},
+        {"seat 255 for a seat command", {8, 6, 255, 2, 0, 1, 0}},
+        {"square 40", {8, 3, 1, 2, 0, 40, 0}},
+        {"square -1", {8, 6, 1, 2, 0, 0xff, 0xff}},
+        {"short buy", {8, 3, 1, 1, 0, 1}},
+        {"bid too long", {8, 1, 1, 5, 0, 1, 0, 0, 0, 0}},
+        {"build n -1", {8, 2, 1, 6, 0, 0xff, 0xff, 0, 0, 0, 0}},
+        {"build n 2 with one entry", {8, 2, 1, 10, 0, 2, 0, 0, 0, 0, 0, 1, 0, 1, 0}},
+        {"build square 99", {8, 2, 1, 10, 0, 1, 0, 0, 0, 0, 0, 99, 0, 1, 0}},
+        {"trade count -1", {8, 12, 255, 13, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 0, 0}},
+        {"trade count past the bytes",
+            {8, 12, 255, 15, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 1, 0}},
+        {"trade item 50", {8, 12, 255, 15, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 50, 0}},
+        {"trade with itself", {8, 12, 255, 13, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"rent for seat 9", {8, 15, 255, 3, 0, 0, 9, 0}},
+        {"rent for a seat not on turn", {8, 15, 255, 3, 0, 0, 2, 0}},
+        {"die 7", {8, 9, 255, 3, 0, 7, 1, 0}},
+        {"die 0", {8, 9, 255, 3, 0, 0, 1, 0}},
+    };
+    const std::vector<char> before = t.host.dev.blob();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.host.mgr.inject(c.wire.data(), c.wire.size(), t.conn[1], 54);
+        int detail = 0;
+        EXPECT_EQ(t.host.game().popCommand(detail), -1);
+        EXPECT_EQ(t.host.dev.blob(), before);
+        EXPECT_TRUE(t.host.mgr.sentLog().empty());
+    }
+    // Wire bytes whose length field disagrees never become a packet.
+    const uint8_t lying[] = {8, 3, 1, 9, 0, 1, 0};
+    EXPECT_FALSE(t.host.mgr.inject(lying, sizeof lying, t.conn[1], 54));
+}
+
+TEST(NetGameTest, NothingIsSentOutsideNetworkGames)
+{
+    Peer p(kHostId, true);
+    p.game().setNetworkGame(false);
+    p.game().setNumPlayers(2);
+    p.game().setStartingPlayer(0);
+    p.game().startGame();
+    p.game().seat(0).buyProperty(1);
+    p.game().finishDiceRoll(2, 3, 0, false);
+    p.game().endTurn();
+    EXPECT_TRUE(p.mgr.sentLog().empty());
+    int detail = 5;
+    EXPECT_EQ(p.game().popCommand(detail), -1);
+    EXPECT_EQ(detail, 0);
+    NetGame noTransport;
+    noTransport.setNetworkGame(true);
+    GamePacket packet(NetGame::kCmdEndTurn);
+    EXPECT_EQ(noTransport.txPacket(&packet), 9);
+}
+
+TEST_F(NetGameHumansTest, TradeOfferOpensTheTradeAndItsFlagOnlyChangesTheResult)
+{
+    for (const uint8_t flag : {0, 1}) {
+        SCOPED_TRACE(int(flag));
+        const std::vector<uint8_t> wire {
+            8, 12, 255, 17, 0, 0, 0, 1, 0, 50, 0, 0, 0, flag, 1, 0, 1, 0, 3, 0, 1, 0};
+        t.host.mgr.inject(wire.data(), wire.size(), t.conn[1], 54);
+        int detail = 0;
+        EXPECT_EQ(t.host.game().popCommand(detail), flag ? -1 : 11);
+        NetGame& g = t.host.game();
+        EXPECT_TRUE(g.isTradeInProgress());
+        EXPECT_TRUE(g.isPropertyFlaggedForTrade(3));
+        EXPECT_TRUE(g.isPropertyFlaggedForTrade(1));
+        EXPECT_EQ(g.getTradeMoney(), 50);
+        drain(t.c2); // relayed to the other client, which opens the same trade
+        EXPECT_TRUE(t.c2.game().isPropertyFlaggedForTrade(1));
+        g.cancelTrade();
+    }
+}
