@@ -33,8 +33,9 @@ enum PhraseId : uint32_t {
     kPhraseUnmortgage = 0x7a5e0014,
 };
 
-// The string packs turn the currency sign of their sources into this glyph.
-const char16_t kCurrencyGlyph = 0x221e;
+// The string packs turn the currency sign of their sources into U+221E; this
+// is its UTF-8 form.
+const std::string kCurrencyGlyph = "\xe2\x88\x9e";
 
 std::string ToUtf8(const char16_t* text)
 {
@@ -63,10 +64,9 @@ GameNarrator::GameNarrator(
 std::string GameNarrator::Text(uint32_t id)
 {
     std::string text = ToUtf8(m_Strings.GetString(id));
-    const std::string glyph = ToUtf8(&kCurrencyGlyph);
-    for (size_t at = text.find(glyph.substr(0, 3)); at != std::string::npos;
-         at = text.find(glyph.substr(0, 3), at + m_Currency.size()))
-        text.replace(at, 3, m_Currency);
+    for (size_t at = text.find(kCurrencyGlyph); at != std::string::npos;
+         at = text.find(kCurrencyGlyph, at + m_Currency.size()))
+        text.replace(at, kCurrencyGlyph.size(), m_Currency);
     return text;
 }
 
