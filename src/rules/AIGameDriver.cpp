@@ -2,50 +2,14 @@
 
 #include "board/BoardManager.h"
 #include "core/trace/TracePoint.h"
-#include "engine/txutility/TXUtil.h"
 #include "rules/AIPlayer.h"
 #include "rules/NetGame.h"
 
 namespace Qorv::VantryDavivov {
 
-namespace {
-
-// Seeding clock of a pinned game: counts up from the configured C seed, so a
-// replay with the same seeds reseeds the C library generator identically.
-int g_pinnedClock = 0;
-int pinnedSeconds()
-{
-    return ++g_pinnedClock;
-}
-
-const int kMaxCardMoves = 3;
-
-} // namespace
-
 AIGameDriver::AIGameDriver(NetGame& game)
-    : m_Game(game)
+    : HeadlessTable(game)
 {
-}
-
-AIGameDriver::~AIGameDriver()
-{
-    if (m_pfnSavedClock != nullptr)
-        tarnex::TXUtil::m_pfnCalendarSeconds = m_pfnSavedClock;
-    m_Game.setCallbacks(GameCallbacks(), nullptr);
-}
-
-int AIGameDriver::moneyCB(void* user, short from, short to, int amount, int reason)
-{
-    auto* self = static_cast<AIGameDriver*>(user);
-    self->m_MoneyLog.push_back({from, to, amount, reason});
-    self->log({GameLogEvent::kMoney, from, to, amount, reason});
-    return 1;
-}
-
-void AIGameDriver::log(const GameLogEvent& event)
-{
-    if (onEvent)
-        onEvent(event);
 }
 
 AIPlayer& AIGameDriver::seat(short s)
@@ -56,26 +20,10 @@ AIPlayer& AIGameDriver::seat(short s)
 void AIGameDriver::start(const Config& config)
 {
     m_Config = config;
-    m_MoneyLog.clear();
     m_bOver = m_bStalled = m_bCapped = false;
     m_sWinner = -1;
     m_iTurns = m_iAuctions = 0;
-    g_pinnedClock = config.cSeed;
-    if (m_pfnSavedClock == nullptr)
-        m_pfnSavedClock = tarnex::TXUtil::m_pfnCalendarSeconds;
-    tarnex::TXUtil::m_pfnCalendarSeconds = &pinnedSeconds;
-    tarnex::TXUtil::seedForReplay(config.mtSeed, config.cSeed);
-
-    GameCallbacks cb;
-    cb.moneyChangedHandsCB = &AIGameDriver::moneyCB;
-    m_Game.setCallbacks(cb, this);
-    m_Game.setGameType(config.gameType);
-    CardDeckManager& decks = m_Game.getCardDeckManager();
-    decks.SetRushMode(config.gameType == 3);
-    if (config.gameType == 3)
-        decks.InitializeRushDecks();
-    m_Game.setNumPlayers(config.seats);
-    m_Game.init();
+    setUpGame(config.seats, config.gameType, config.mtSeed, config.cSeed);
     if (config.auctionMode >= 0)
         m_Game.m_iAuctionMode = config.auctionMode;
     for (short s = 0; s < Game::kSeats; ++s) {
@@ -83,10 +31,7 @@ void AIGameDriver::start(const Config& config)
         m_Game.seat(s).setAILevel(config.levels[s] & 3);
         m_Game.seat(s).setAILevelCurrent(config.levels[s] & 3);
     }
-    m_Game.setGameType(config.gameType);
-    m_Game.setStartingPlayer(0);
-    m_Game.startGame();
-    log({GameLogEvent::kStart, -1, config.seats, config.gameType});
+    startGame(config.seats, config.gameType);
 }
 
 int AIGameDriver::run()
@@ -238,49 +183,15 @@ void AIGameDriver::moveSeat(AIPlayer& p)
     settleDebt(p);
 }
 
-void AIGameDriver::paySalaryFor(AIPlayer& p, int passesBefore)
+bool AIGameDriver::wantsLevelUpgrade(Player& p)
 {
-    if (p.getPassedStartCount() <= passesBefore || p.isInJail())
-        return;
-    if (m_Game.isRushBoard()) {
-        if (p.canUpgradeLevel() && p.ShouldPerformPlayerLevelUpgrade())
-            p.upgradePlayerLevel();
-        return;
-    }
-    int salary = m_Game.getSalary();
-    if (p.getSquare() == 0 && m_Game.isDoubleSalaryOnStart())
-        salary *= 2;
-    m_Game.changeMoney(-1, p.getPlayerID(), salary, kMoneySalary);
-}
-
-void AIGameDriver::afterMove(AIPlayer& p, int depth)
-{
-    const int action = m_Game.getAfterMoveAction();
-    const short sq = p.getSquare();
-    if (action == 2) {
-        if (m_Game.shouldPayrent(m_Game.getPropertyOwner(sq)))
-            m_Game.payRent(false, &p);
-    } else if (action == 3 || action == 4) {
-        CardDeckManager& decks = m_Game.getCardDeckManager();
-        const short deck = decks.GetLastDeck();
-        const short card = decks.GetLastCard(deck);
-        if (card < 0)
-            return;
-        const int passesBefore = p.getPassedStartCount();
-        log({GameLogEvent::kDraw, p.getPlayerID(), deck, card});
-        m_Game.handleCard(deck, card, p.getPlayerID());
-        paySalaryFor(p, passesBefore);
-        settleDebt(p);
-        if (!p.isBankrupt() && !p.isInJail() && p.getSquare() != sq && depth < kMaxCardMoves)
-            afterMove(p, depth + 1);
-    } else if (action == 6) {
-        p.gotoJail();
-    }
+    return static_cast<AIPlayer&>(p).ShouldPerformPlayerLevelUpgrade();
 }
 
 // The controller's debt handling: raise money while it helps, else bankruptcy.
-void AIGameDriver::settleDebt(AIPlayer& p)
+void AIGameDriver::settleDebt(Player& player)
 {
+    AIPlayer& p = static_cast<AIPlayer&>(player);
     while (p.getCash() < 0 && !p.isBankrupt()) {
         const int before = p.getCash();
         if (p.AISellAndMortgage(0, 0) != 6 || p.getCash() <= before)

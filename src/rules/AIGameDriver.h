@@ -1,14 +1,8 @@
 #pragma once
 
-#include "rules/GameLogEvent.h"
+#include "rules/HeadlessTable.h"
 
-#include <cstdint>
 #include <functional>
-#include <string>
-#include <vector>
-
-class NetGame;
-class Player;
 
 namespace Qorv::VantryDavivov {
 
@@ -21,7 +15,7 @@ class AIPlayer;
 // the seats still bidding until the bidding comes back to the last bidder or
 // a round passes without a bid, then completeAuction) and asks the speed-mode
 // choices (bus destination, level upgrade) where the speed die calls for them.
-class AIGameDriver {
+class AIGameDriver : public HeadlessTable {
 public:
     struct Config {
         short seats = 4; // 2-4
@@ -33,18 +27,9 @@ public:
         int maxTurns = 3000; // turn limit of one game
         int maxCallsPerTurn = 400; // DoTurn calls before a turn counts as stalled
     };
-    struct MoneyEvent {
-        short from;
-        short to;
-        int amount;
-        int reason;
-    };
 
     // The game must have a rule pack loaded (Game::loadRuleSet).
     explicit AIGameDriver(NetGame& game);
-    ~AIGameDriver();
-    AIGameDriver(const AIGameDriver&) = delete;
-    AIGameDriver& operator=(const AIGameDriver&) = delete;
 
     // Seeds both generators, pins the seeding clock, sets type, seats (all
     // computer seats of the configured levels) and starts the game.
@@ -63,39 +48,28 @@ public:
     short winner() const { return m_sWinner; }
     int turns() const { return m_iTurns; }
     int auctionsRun() const { return m_iAuctions; }
-    const std::vector<MoneyEvent>& moneyLog() const { return m_MoneyLog; }
-    // CRC-32 of cash, squares, owners, levels, bank and the money log.
-    uint32_t stateHash() const;
-    NetGame& game() { return m_Game; }
 
     // Called after every turn.
     std::function<void(AIGameDriver&)> onTurnEnd;
-    // Called once per step of the game (roll, purchase, money, card, ...).
-    std::function<void(const GameLogEvent&)> onEvent;
     // Called around each decision call (kind 0 DoTurn, 1 MakeAuctionBid,
     // 2 AskApproveTrade) with the seat; `after` false before, true after.
     std::function<void(int kind, short seat, bool after)> onDecision;
 
 private:
-    static int moneyCB(void* user, short from, short to, int amount, int reason);
-    void log(const GameLogEvent& event);
     AIPlayer& seat(short s);
     void takeTurn(AIPlayer& p);
     bool apply(AIPlayer& p, int code);
     void roll(AIPlayer& p);
     void moveSeat(AIPlayer& p);
-    void afterMove(AIPlayer& p, int depth);
-    void paySalaryFor(AIPlayer& p, int passesBefore);
-    void settleDebt(AIPlayer& p);
+    bool wantsLevelUpgrade(Player& p) override;
+    void settleDebt(Player& p) override;
     void runAuction(short sq);
     void auctionLeftovers();
     int decide(int kind, AIPlayer& p);
     void finishIfOver();
     bool gameDecided();
 
-    NetGame& m_Game;
     Config m_Config;
-    std::vector<MoneyEvent> m_MoneyLog;
     bool m_bOver = false;
     bool m_bStalled = false;
     bool m_bCapped = false;
@@ -103,7 +77,6 @@ private:
     short m_sWinner = -1;
     int m_iTurns = 0;
     int m_iAuctions = 0;
-    int (*m_pfnSavedClock)() = nullptr;
 };
 
 } // namespace Qorv::VantryDavivov

@@ -1,6 +1,5 @@
 #include "rules/AIGameDriver.h"
 
-#include "engine/txutility/TXUtil.h"
 #include "rules/AIPlayer.h"
 #include "rules/NetGame.h"
 
@@ -67,30 +66,6 @@ void AIGameDriver::auctionLeftovers()
             return;
         runAuction(sq);
     }
-}
-
-uint32_t AIGameDriver::stateHash() const
-{
-    std::vector<int32_t> words;
-    NetGame& g = m_Game;
-    for (short s = 0; s < Game::kSeats; ++s) {
-        Player& p = *g.getPlayer(s);
-        words.insert(
-            words.end(), {p.getCash(), p.getSquare(), p.getJailTurns(), p.isBankrupt() ? 1 : 0});
-    }
-    for (int sq = 0; sq < Game::kSquares; ++sq)
-        words.insert(words.end(), {g.m_sOwner[sq], g.m_sHouses[sq]});
-    words.insert(
-        words.end(), {g.m_sHousesInBank, g.m_sHotelsInBank, g.m_sCurrentPlayer, g.m_sTurnCount});
-    for (const MoneyEvent& e : m_MoneyLog)
-        words.insert(words.end(), {e.from, e.to, e.amount, e.reason});
-    std::vector<unsigned char> bytes(words.size() * 4);
-    for (size_t i = 0; i < words.size(); ++i) {
-        const uint32_t w = static_cast<uint32_t>(words[i]);
-        for (int b = 0; b < 4; ++b)
-            bytes[i * 4 + size_t(b)] = static_cast<unsigned char>(w >> (8 * b));
-    }
-    return tarnex::TXUtil::crc32(1, bytes.data(), static_cast<unsigned>(bytes.size()));
 }
 
 } // namespace Qorv::VantryDavivov

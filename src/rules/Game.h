@@ -312,6 +312,7 @@ public:
 
 protected:
     short levelOf(short sq) const;
+    int buildGroupOf(short sq);
     short maxBuildLevel() const;
     void reportMoney(short from, short to, int amount, int reason);
     void reportPropertyState(short seat, short sq, int state, int amount);
@@ -349,6 +350,11 @@ protected:
     int specialSquareAction(short sq);
     int payJackpot();
     Qorv::VantryDavivov::AIPlayer* computerPart(short seat);
+    int streetRent(short sq, short level, short group);
+    // Asks the current computer seat's `judge` (ownCost, otherCost, cash) about
+    // an offer on the speed board; false elsewhere or for a human seat.
+    bool judgeOffer(int seat, const TradeData& offer,
+        bool (Qorv::VantryDavivov::AIPlayer::*judge)(int, int, int));
     short tradeSideOfOwner(short sq) const;
     bool isJailCardHeldInTrade(short deck);
     bool tradeItemsHeld();
@@ -362,6 +368,8 @@ protected:
     bool parseSavedSection(PackCursor& in, unsigned version, SavedGame& out);
     bool checkSavedGame(const SavedGame& g) const;
     void commitSavedGame(const SavedGame& g, unsigned version);
+    // The stored house rules as they stand, the auction mode aside.
+    void copyHouseRules(const HouseRulesData& r);
     void commitSavedSection(const SavedGame& g, unsigned version);
     void writeSavedSection(BlobWriter& out, unsigned version);
     void restoreAuctionSquare();

@@ -116,13 +116,20 @@ int Game::lowerValue(short m, short level)
     return buildStepPrice(m, level) >> 1;
 }
 
+// The group of `sq` while the building seat owns it, else 0.
+int Game::buildGroupOf(short sq)
+{
+    const short seat = m_sBuildingPlayer;
+    if (!m_bBuilding || !isOnBoard(sq) || seat < 0 || seat >= kSeats || m_sOwner[sq] != seat)
+        return 0;
+    return getPropertyGroupID(sq);
+}
+
 int Game::addAHouseToProperty(short sq, int& errors, bool apply, bool useFreeHouse)
 {
     errors = 0;
     const short seat = m_sBuildingPlayer;
-    if (!m_bBuilding || !isOnBoard(sq) || seat < 0 || seat >= kSeats || m_sOwner[sq] != seat)
-        return 0;
-    const int g = getPropertyGroupID(sq);
+    const int g = buildGroupOf(sq);
     if (g < 1)
         return 0;
     Player* p = getPlayer(seat);
@@ -174,9 +181,7 @@ int Game::addAHouseToProperty(short sq, int& errors, bool apply, bool useFreeHou
 int Game::removeAHouseFromProperty(short sq, bool apply)
 {
     const short seat = m_sBuildingPlayer;
-    if (!m_bBuilding || !isOnBoard(sq) || seat < 0 || seat >= kSeats || m_sOwner[sq] != seat)
-        return 0;
-    const int g = getPropertyGroupID(sq);
+    const int g = buildGroupOf(sq);
     if (g < 1)
         return 0;
     int t = levelOf(sq);

@@ -120,7 +120,7 @@ static void sumOfferCosts(Game& game, int seat, const TradeData& offer, int& giv
     }
 }
 
-bool Game::isFairTrade(int seat, const TradeData& offer)
+bool Game::judgeOffer(int seat, const TradeData& offer, bool (AIPlayer::*judge)(int, int, int))
 {
     AIPlayer* ai = computerPart(m_sCurrentPlayer);
     if (!isRushBoard() || ai == nullptr)
@@ -128,16 +128,15 @@ bool Game::isFairTrade(int seat, const TradeData& offer)
     int given = 0;
     int received = 0;
     sumOfferCosts(*this, seat, offer, given, received);
-    return ai->isFairTrade(given, received, offer.players[0].money - offer.players[1].money);
+    return (ai->*judge)(given, received, offer.players[0].money - offer.players[1].money);
+}
+
+bool Game::isFairTrade(int seat, const TradeData& offer)
+{
+    return judgeOffer(seat, offer, &AIPlayer::isFairTrade);
 }
 
 bool Game::isFairStealCard(int seat, const TradeData& offer)
 {
-    AIPlayer* ai = computerPart(m_sCurrentPlayer);
-    if (!isRushBoard() || ai == nullptr)
-        return false;
-    int given = 0;
-    int received = 0;
-    sumOfferCosts(*this, seat, offer, given, received);
-    return ai->isFairStealCard(given, received, offer.players[0].money - offer.players[1].money);
+    return judgeOffer(seat, offer, &AIPlayer::isFairStealCard);
 }

@@ -110,6 +110,13 @@ bool Game::readHouseRulesFromBuffer(PackCursor& in, unsigned version)
     HouseRulesData r;
     if (!readHouseRules(in, version, r))
         return false;
+    copyHouseRules(r);
+    m_iAuctionMode = r.auctionMode;
+    return true;
+}
+
+void Game::copyHouseRules(const HouseRulesData& r)
+{
     m_sStartingProperties = r.startingProperties;
     m_sHotelLevel = r.hotelLevel;
     m_sMaxHouses = r.maxHouses;
@@ -118,13 +125,11 @@ bool Game::readHouseRulesFromBuffer(PackCursor& in, unsigned version)
     m_iStartingCash = r.startingCash;
     m_iSalary = r.salary;
     m_bDoubleSalaryOnStart = r.doubleSalaryOnStart != 0;
-    m_iAuctionMode = r.auctionMode;
     m_bBonusesOn = r.bonusesOn != 0;
     m_bHouseRuleFlag5 = r.houseRuleFlag5 != 0;
     m_bNoRentInJail = r.noRentInJail != 0;
     m_bMustPassStartToBuy = r.mustPassStartToBuy != 0;
     m_bSnakeEyesBonus = r.snakeEyesBonus != 0;
-    return true;
 }
 
 bool Game::parseSavedGame(PackCursor& in, unsigned version, SavedGame& g)

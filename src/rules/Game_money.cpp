@@ -13,6 +13,18 @@ int Game::getPropertyRentData(short sq, short level, bool doubleUnimproved) cons
     return (level == 0 && doubleUnimproved) ? value * 2 : value;
 }
 
+// Rent of a street at `level` (0 bare, doubled when one seat owns the group).
+int Game::streetRent(short sq, short level, short group)
+{
+    if (isRushBoard())
+        return getRushRent(sq, level);
+    if (level > m_sHotelLevel)
+        return getPropertyRentData(sq, 5, false);
+    if (level == 0)
+        return getPropertyRentData(sq, 0, doesOnePlayerOwnGroup(group));
+    return getPropertyRentData(sq, level, false);
+}
+
 int Game::getPropertyRent(short sq)
 {
     const PropertyData* p = square(sq);
@@ -20,15 +32,8 @@ int Game::getPropertyRent(short sq)
         return 0;
     const int g = p->groupId;
     const short level = m_sHouses[sq];
-    if (g >= 1 && g <= 8) {
-        if (isRushBoard())
-            return getRushRent(sq, level);
-        if (level > m_sHotelLevel)
-            return getPropertyRentData(sq, 5, false);
-        if (level == 0)
-            return getPropertyRentData(sq, 0, doesOnePlayerOwnGroup(static_cast<short>(g)));
-        return getPropertyRentData(sq, level, false);
-    }
+    if (g >= 1 && g <= 8)
+        return streetRent(sq, level, static_cast<short>(g));
     if (g == 9) {
         const int j = numberOfGroupOwnedByPlayer(9, m_sOwner[sq]);
         const int rent = getPropertyRentData(sq, static_cast<short>(j - 1), false);
@@ -47,15 +52,8 @@ int Game::getEstimatedPropertyRent(short sq, short level)
     if (p == nullptr || level == -1)
         return 0;
     const int g = p->groupId;
-    if (g >= 1 && g <= 8) {
-        if (isRushBoard())
-            return getRushRent(sq, level);
-        if (level > m_sHotelLevel)
-            return getPropertyRentData(sq, 5, false);
-        if (level == 0)
-            return getPropertyRentData(sq, 0, doesOnePlayerOwnGroup(static_cast<short>(g)));
-        return getPropertyRentData(sq, level, false);
-    }
+    if (g >= 1 && g <= 8)
+        return streetRent(sq, level, static_cast<short>(g));
     if (g == 9) {
         const int j = numberOfGroupOwnedByPlayer(9, m_sOwner[sq]);
         return j == 0 ? 0 : getPropertyRentData(sq, static_cast<short>(j - 1), false);

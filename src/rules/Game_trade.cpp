@@ -11,6 +11,26 @@
 
 using Qorv::VantryDavivov::AIPlayer;
 
+namespace {
+
+// Whether `test` holds for a square flagged in `offer` on `side` (0 or 1, -1
+// either side); false for no offer or another side.
+template <class Test> bool anyOfferedSquare(const TradeData* offer, short side, Test test)
+{
+    if (offer == nullptr || (side != -1 && side != 0 && side != 1))
+        return false;
+    for (short sq = 0; sq < TradeData::kSquares; ++sq) {
+        const TradeData::Square& e = offer->squares[sq];
+        if (!e.flagged || (side != -1 && e.owner != offer->players[side].seat))
+            continue;
+        if (test(sq))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 AIPlayer* Game::computerPart(short seat)
 {
     return dynamic_cast<AIPlayer*>(getPlayer(seat));
@@ -134,30 +154,13 @@ int Game::numberOfPropertiesForTrade(short side)
 
 bool Game::willHousesBeSoldForTrade(const TradeData* offer, short side)
 {
-    if (offer == nullptr || (side != -1 && side != 0 && side != 1))
-        return false;
-    for (short sq = 0; sq < TradeData::kSquares; ++sq) {
-        const TradeData::Square& e = offer->squares[sq];
-        if (!e.flagged || (side != -1 && e.owner != offer->players[side].seat))
-            continue;
-        if (!isPropertyEmpty(static_cast<short>(getPropertyGroupID(sq))))
-            return true;
-    }
-    return false;
+    return anyOfferedSquare(offer, side,
+        [this](short sq) { return !isPropertyEmpty(static_cast<short>(getPropertyGroupID(sq))); });
 }
 
 bool Game::areMortgagedPropertiesUpForTrade(const TradeData* offer, short side)
 {
-    if (offer == nullptr || (side != -1 && side != 0 && side != 1))
-        return false;
-    for (short sq = 0; sq < TradeData::kSquares; ++sq) {
-        const TradeData::Square& e = offer->squares[sq];
-        if (!e.flagged || (side != -1 && e.owner != offer->players[side].seat))
-            continue;
-        if (isPropertyMortgaged(sq))
-            return true;
-    }
-    return false;
+    return anyOfferedSquare(offer, side, [this](short sq) { return isPropertyMortgaged(sq); });
 }
 
 void Game::backupTradeData()

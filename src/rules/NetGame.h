@@ -4,6 +4,7 @@
 #include "rules/NetPlayer.h"
 
 #include <cstdint>
+#include <vector>
 
 class GamePacket;
 class SyncGamePacket;
@@ -114,6 +115,9 @@ public:
 private:
     void sendSimple(uint8_t cmd, short seat);
     void relay(GamePacket& packet);
+    // One connection per remote device that plays a seat (even several), in
+    // seat order.
+    std::vector<unsigned> remoteConnections() const;
     int applyCommand(GamePacket& packet, int& detail);
     int applyBuild(short seat, const uint8_t* p, int n);
     int applyTradeOffer(const uint8_t* p, int n);

@@ -27,18 +27,24 @@ int NetGame::txPacket(vPacket* packet)
     if (!m_bIsServer)
         return m_pNetworkMgr->txPacket(packet, 0, vNetworkMgr::kTxOnly);
     // One copy per remote device, even when it plays several seats.
-    std::vector<unsigned> sentTo;
     int result = 0;
+    for (unsigned conn : remoteConnections())
+        result = m_pNetworkMgr->txPacket(packet, conn, vNetworkMgr::kTxOnly);
+    return result;
+}
+
+std::vector<unsigned> NetGame::remoteConnections() const
+{
+    std::vector<unsigned> conns;
     const unsigned me = myNetId();
     for (const NetPlayer& p : m_Players) {
         const unsigned id = p.getClientId(false);
         const unsigned conn = p.getConnectionId();
-        if (id == 0 || id == me || std::find(sentTo.begin(), sentTo.end(), conn) != sentTo.end())
+        if (id == 0 || id == me || std::find(conns.begin(), conns.end(), conn) != conns.end())
             continue;
-        sentTo.push_back(conn);
-        result = m_pNetworkMgr->txPacket(packet, conn, vNetworkMgr::kTxOnly);
+        conns.push_back(conn);
     }
-    return result;
+    return conns;
 }
 
 int NetGame::txCommand(GamePacket* packet)

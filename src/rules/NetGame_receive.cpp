@@ -115,15 +115,10 @@ void NetGame::relay(GamePacket& packet)
 {
     if (!m_bIsServer)
         return;
-    std::vector<unsigned> sentTo {packet.getConnectionId()};
-    const unsigned me = myNetId();
-    for (const NetPlayer& p : m_Players) {
-        const unsigned id = p.getClientId(false);
-        const unsigned conn = p.getConnectionId();
-        if (id == 0 || id == me || std::find(sentTo.begin(), sentTo.end(), conn) != sentTo.end())
-            continue;
-        sentTo.push_back(conn);
-        m_pNetworkMgr->txPacket(&packet, conn, vNetworkMgr::kTxOnly);
+    const unsigned from = packet.getConnectionId();
+    for (unsigned conn : remoteConnections()) {
+        if (conn != from)
+            m_pNetworkMgr->txPacket(&packet, conn, vNetworkMgr::kTxOnly);
     }
 }
 

@@ -1,12 +1,14 @@
 #include "rules/QuickGamesMgr.h"
 
 #include "core/trace/TracePoint.h"
+#include "rules/PrefsIdIndex.h"
 #include "rules/PrefsRecord.h"
 #include "rules/VantryPreferences.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 QuickGamesMgr::QuickGameData::QuickGameData()
     : m_pHouseRules(std::make_unique<HouseRulesData>())
@@ -141,10 +143,9 @@ int QuickGamesMgr::getMetaData(QuickGameData** out, short max) const
 
 bool QuickGamesMgr::writeIndex()
 {
-    PrefsRecordWriter w(m_Buffer, sizeof(m_Buffer));
-    w.i16(static_cast<int>(m_pQuickList.size()));
+    std::vector<int> ids;
     for (const auto& record : m_pQuickList) {
-        w.i32(record->m_iId);
+        ids.push_back(record->m_iId);
     }
-    return w.ok() && VantryPreferences::save("quickgames.index", m_Buffer, w.length()) == 1;
+    return PrefsIdIndex::save("quickgames.index", ids, m_Buffer, sizeof(m_Buffer));
 }

@@ -3,10 +3,12 @@
 #include "rules/QuickGamesMgr.h"
 
 #include "core/trace/TracePoint.h"
+#include "rules/PrefsIdIndex.h"
 #include "rules/PrefsRecord.h"
 #include "rules/VantryPreferences.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -120,20 +122,12 @@ QuickGamesMgr::QuickGameData* QuickGamesMgr::readMetaData(int id)
 // Appends the intact listed records; false when the index is damaged.
 bool QuickGamesMgr::readIndex()
 {
-    unsigned char* bytes = nullptr;
-    int length = 0;
-    if (VantryPreferences::load("quickgames.index", &bytes, &length) != 1) {
-        return false;
-    }
-    const std::unique_ptr<unsigned char[]> owned(bytes);
-    PrefsRecordReader r(bytes, static_cast<size_t>(length));
-    const int count = r.i16();
-    if (count < 0 || static_cast<size_t>(count) * 4 != r.remaining()) {
+    std::vector<int> ids;
+    if (!PrefsIdIndex::load("quickgames.index", ids)) {
         return false;
     }
     bool dropped = false;
-    for (int i = 0; i < count; ++i) {
-        const int id = r.i32();
+    for (int id : ids) {
         const bool usable = id >= 0 && id < kSlots
             && std::none_of(m_pQuickList.begin(), m_pQuickList.end(),
                 [id](const auto& q) { return q->m_iId == id; });

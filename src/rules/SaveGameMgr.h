@@ -103,6 +103,7 @@ private:
     bool writeSlot(MetaData& meta);
     bool writeAutoSave();
     int fillLog();
+    bool captureGame(MetaData& meta);
     bool writeIndex();
     bool readIndex(MetaList& out, bool& dropped);
     void readIndexFromSlots(MetaList& out);

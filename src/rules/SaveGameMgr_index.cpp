@@ -4,6 +4,7 @@
 #include "rules/SaveGameMgr.h"
 
 #include "core/trace/TracePoint.h"
+#include "rules/PrefsIdIndex.h"
 #include "rules/PrefsRecord.h"
 #include "rules/VantryPreferences.h"
 
@@ -46,20 +47,9 @@ SaveGameMgr::MetaData* SaveGameMgr::readMetaData(int id, bool slotKeys)
 // missing or damaged.
 bool SaveGameMgr::readIndex(MetaList& out, bool& dropped)
 {
-    unsigned char* bytes = nullptr;
-    int length = 0;
-    if (VantryPreferences::load("savegame.index", &bytes, &length) != 1) {
-        return false;
-    }
-    const std::unique_ptr<unsigned char[]> owned(bytes);
-    PrefsRecordReader r(bytes, static_cast<size_t>(length));
-    const int count = r.i16();
-    if (count < 0 || static_cast<size_t>(count) * 4 != r.remaining()) {
-        return false;
-    }
     std::vector<int> ids;
-    for (int i = 0; i < count; ++i) {
-        ids.push_back(r.i32());
+    if (!PrefsIdIndex::load("savegame.index", ids)) {
+        return false;
     }
     for (int id : ids) {
         const bool duplicate

@@ -3,11 +3,13 @@
 
 #include "rules/ISaveGameHost.h"
 #include "rules/NetGame.h"
+#include "rules/PrefsIdIndex.h"
 #include "rules/PrefsRecord.h"
 #include "rules/VantryPreferences.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -43,25 +45,31 @@ SaveGameMgr::MetaData* SaveGameMgr::entryForSave(int id, std::unique_ptr<MetaDat
     return meta;
 }
 
+// The game's blob into m_Buffer and its facts into `meta`; false, with
+// `meta` untouched, when the game cannot be written.
+bool SaveGameMgr::captureGame(MetaData& meta)
+{
+    const int length
+        = m_pGame->saveGame(reinterpret_cast<char*>(m_Buffer), Game::kSaveVersion, false);
+    if (length <= 0 || length > VantryPreferences::kMaxPayload) {
+        return false;
+    }
+    fillMeta(meta);
+    meta.m_iDataLength = length;
+    meta.m_uVersion = static_cast<uint8_t>(Game::kSaveVersion);
+    return true;
+}
+
 int SaveGameMgr::save(int id, bool& ok)
 {
     ok = true;
     std::unique_ptr<MetaData> fresh;
     MetaData* meta = entryForSave(id == kAutoSaveId ? m_iAutoSaveOwner : id, fresh);
-    if (meta == nullptr) {
-        ok = false;
-        return -1;
-    }
     // The blob first: a game that cannot be written leaves the slot as it was.
-    const int length
-        = m_pGame->saveGame(reinterpret_cast<char*>(m_Buffer), Game::kSaveVersion, false);
-    if (length <= 0 || length > VantryPreferences::kMaxPayload) {
+    if (meta == nullptr || !captureGame(*meta)) {
         ok = false;
         return -1;
     }
-    fillMeta(*meta);
-    meta->m_iDataLength = length;
-    meta->m_uVersion = static_cast<uint8_t>(Game::kSaveVersion);
     if (fresh) {
         m_pSaveList.push_front(std::move(fresh));
     } else {
@@ -104,19 +112,10 @@ bool SaveGameMgr::writeSlot(MetaData& meta)
 
 int SaveGameMgr::autoSave(bool& ok)
 {
-    if (m_pGame->isNetworkGame()) {
+    if (m_pGame->isNetworkGame() || !captureGame(*m_pAutoSaveMeta)) {
         ok = false;
         return -1;
     }
-    const int length
-        = m_pGame->saveGame(reinterpret_cast<char*>(m_Buffer), Game::kSaveVersion, false);
-    if (length <= 0 || length > VantryPreferences::kMaxPayload) {
-        ok = false;
-        return -1;
-    }
-    fillMeta(*m_pAutoSaveMeta);
-    m_pAutoSaveMeta->m_iDataLength = length;
-    m_pAutoSaveMeta->m_uVersion = static_cast<uint8_t>(Game::kSaveVersion);
     // Owned before the record is written, so that a restart finds it resumable.
     if (m_iAutoSaveOwner == kNoAutoSave) {
         m_iAutoSaveOwner = kUnownedAutoSave;
@@ -140,10 +139,9 @@ bool SaveGameMgr::writeAutoSave()
 
 bool SaveGameMgr::writeIndex()
 {
-    PrefsRecordWriter w(m_Buffer, sizeof(m_Buffer));
-    w.i16(static_cast<int>(m_pSaveList.size()));
+    std::vector<int> ids;
     for (const auto& meta : m_pSaveList) {
-        w.i32(meta->m_iId);
+        ids.push_back(meta->m_iId);
     }
-    return w.ok() && VantryPreferences::save("savegame.index", m_Buffer, w.length()) == 1;
+    return PrefsIdIndex::save("savegame.index", ids, m_Buffer, sizeof(m_Buffer));
 }

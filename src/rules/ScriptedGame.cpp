@@ -1,79 +1,24 @@
 #include "rules/ScriptedGame.h"
 
 #include "board/BoardManager.h"
-#include "engine/txutility/TXUtil.h"
 #include "rules/NetGame.h"
 
-namespace {
-
-// Seeding clock of a pinned game: counts up from the configured C seed, so a
-// replay with the same seeds reseeds the C library generator identically.
-int g_pinnedClock = 0;
-int pinnedSeconds()
-{
-    return ++g_pinnedClock;
-}
-
-const int kMaxCardMoves = 3;
-
-} // namespace
-
 ScriptedGame::ScriptedGame(NetGame& game)
-    : m_Game(game)
+    : HeadlessTable(game)
 {
-}
-
-ScriptedGame::~ScriptedGame()
-{
-    if (m_pfnSavedClock != nullptr)
-        tarnex::TXUtil::m_pfnCalendarSeconds = m_pfnSavedClock;
-    m_Game.setCallbacks(GameCallbacks(), nullptr);
-}
-
-int ScriptedGame::moneyCB(void* user, short from, short to, int amount, int reason)
-{
-    auto* self = static_cast<ScriptedGame*>(user);
-    self->m_MoneyLog.push_back({from, to, amount, reason});
-    self->log({LogEvent::kMoney, from, to, amount, reason});
-    return 1;
-}
-
-void ScriptedGame::log(const LogEvent& event)
-{
-    if (onEvent)
-        onEvent(event);
 }
 
 void ScriptedGame::start(const Config& config)
 {
     m_Config = config;
-    m_MoneyLog.clear();
     m_bOver = false;
     m_bStopped = false;
     m_sWinner = -1;
     m_iTurns = 0;
-    g_pinnedClock = config.cSeed;
-    if (m_pfnSavedClock == nullptr)
-        m_pfnSavedClock = tarnex::TXUtil::m_pfnCalendarSeconds;
-    tarnex::TXUtil::m_pfnCalendarSeconds = &pinnedSeconds;
-    tarnex::TXUtil::seedForReplay(config.mtSeed, config.cSeed);
-
-    GameCallbacks cb;
-    cb.moneyChangedHandsCB = &ScriptedGame::moneyCB;
-    m_Game.setCallbacks(cb, this);
-    m_Game.setGameType(config.gameType);
-    CardDeckManager& decks = m_Game.getCardDeckManager();
-    decks.SetRushMode(config.gameType == 3);
-    if (config.gameType == 3)
-        decks.InitializeRushDecks();
-    m_Game.setNumPlayers(config.seats);
-    m_Game.init();
+    setUpGame(config.seats, config.gameType, config.mtSeed, config.cSeed);
     for (short s = 0; s < Game::kSeats; ++s)
         m_Game.seat(s).setHuman(true);
-    m_Game.setGameType(config.gameType);
-    m_Game.setStartingPlayer(0);
-    m_Game.startGame();
-    log({LogEvent::kStart, -1, config.seats, config.gameType});
+    startGame(config.seats, config.gameType);
 }
 
 int ScriptedGame::run()
@@ -152,48 +97,10 @@ void ScriptedGame::leaveJailOrRoll(Player& p, bool& mayMove)
     m_Game.rollDice();
 }
 
-void ScriptedGame::paySalaryFor(Player& p, int passesBefore)
+void ScriptedGame::landedOnUnowned(Player& p, short square)
 {
-    if (p.getPassedStartCount() <= passesBefore || p.isInJail())
-        return;
-    if (m_Game.isRushBoard()) {
-        if (p.canUpgradeLevel())
-            p.upgradePlayerLevel();
-        return;
-    }
-    int salary = m_Game.getSalary();
-    if (p.getSquare() == 0 && m_Game.isDoubleSalaryOnStart())
-        salary *= 2;
-    m_Game.changeMoney(-1, p.getPlayerID(), salary, kMoneySalary);
-}
-
-void ScriptedGame::afterMove(Player& p, int depth)
-{
-    const short seat = p.getPlayerID();
-    const int action = m_Game.getAfterMoveAction();
-    const short sq = p.getSquare();
-    if (action == 1) {
-        if (m_Game.canBuyProperty() && p.canAffordProperty(sq) && p.buyProperty(sq))
-            log({LogEvent::kBuy, seat, sq});
-    } else if (action == 2) {
-        if (m_Game.shouldPayrent(m_Game.getPropertyOwner(sq)))
-            m_Game.payRent(false, &p);
-    } else if (action == 3 || action == 4) {
-        CardDeckManager& decks = m_Game.getCardDeckManager();
-        const short deck = decks.GetLastDeck();
-        const short card = decks.GetLastCard(deck);
-        if (card < 0)
-            return;
-        const int passesBefore = p.getPassedStartCount();
-        log({LogEvent::kDraw, seat, deck, card});
-        m_Game.handleCard(deck, card, seat);
-        paySalaryFor(p, passesBefore);
-        settleDebt(p);
-        if (!p.isBankrupt() && !p.isInJail() && p.getSquare() != sq && depth < kMaxCardMoves)
-            afterMove(p, depth + 1);
-    } else if (action == 6) {
-        p.gotoJail();
-    }
+    if (m_Game.canBuyProperty() && p.canAffordProperty(square) && p.buyProperty(square))
+        log({LogEvent::kBuy, p.getPlayerID(), square});
 }
 
 void ScriptedGame::raiseMoney(Player& p)
@@ -242,28 +149,4 @@ void ScriptedGame::buildIfRich(Player& p)
         }
         m_Game.doBuilding(false);
     }
-}
-
-uint32_t ScriptedGame::stateHash() const
-{
-    std::vector<int32_t> words;
-    NetGame& g = m_Game;
-    for (short s = 0; s < Game::kSeats; ++s) {
-        Player& p = *g.getPlayer(s);
-        words.insert(
-            words.end(), {p.getCash(), p.getSquare(), p.getJailTurns(), p.isBankrupt() ? 1 : 0});
-    }
-    for (int sq = 0; sq < Game::kSquares; ++sq)
-        words.insert(words.end(), {g.m_sOwner[sq], g.m_sHouses[sq]});
-    words.insert(
-        words.end(), {g.m_sHousesInBank, g.m_sHotelsInBank, g.m_sCurrentPlayer, g.m_sTurnCount});
-    for (const MoneyEvent& e : m_MoneyLog)
-        words.insert(words.end(), {e.from, e.to, e.amount, e.reason});
-    std::vector<unsigned char> bytes(words.size() * 4);
-    for (size_t i = 0; i < words.size(); ++i) {
-        const uint32_t w = static_cast<uint32_t>(words[i]);
-        for (int b = 0; b < 4; ++b)
-            bytes[i * 4 + size_t(b)] = static_cast<unsigned char>(w >> (8 * b));
-    }
-    return tarnex::TXUtil::crc32(1, bytes.data(), static_cast<unsigned>(bytes.size()));
 }

@@ -1,100 +1,15 @@
+#include "GameInvariants.h"
 #include "RulesFixture.h"
 
 #include "platform/os/StoragePaths.h"
 #include "rules/AIGameDriver.h"
 
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <sstream>
 
 using Qorv::VantryDavivov::AIGameDriver;
 
 namespace {
-
-// Per-turn checks: buildings conserved against the bank limits, owner codes
-// valid, and each seat's cash plus what others owe it equal to its ledger
-// rebuilt from the money callbacks.
-class GameInvariants {
-public:
-    explicit GameInvariants(int startingCash)
-        : m_iStart(startingCash)
-    {
-    }
-
-    // Empty when all hold, else what broke.
-    std::string check(AIGameDriver& run) const
-    {
-        NetGame& g = run.game();
-        std::ostringstream out;
-        checkBuildings(g, out);
-        checkOwners(g, out);
-        checkMoney(g, run.moneyLog(), out);
-        return out.str();
-    }
-
-private:
-    static void checkBuildings(NetGame& g, std::ostringstream& out)
-    {
-        int houses = 0, hotels = 0;
-        const int top = g.isRushBoard() ? 4 : g.getHotelLevel() + 1;
-        for (short sq = 0; sq < g.getBoardSize(); ++sq) {
-            const short level = g.getPropertyHouses(sq);
-            if (level < -1 || level > top)
-                out << "level " << level << " on " << sq << "; ";
-            if (!g.isRushBoard() && level > g.getHotelLevel())
-                ++hotels;
-            else if (level > 0)
-                houses += level;
-        }
-        if (houses + g.getHousesInBank() != g.getMaxHousesInBank())
-            out << "houses " << houses << "+" << g.getHousesInBank() << "; ";
-        if (hotels + g.getHotelsInBank() != g.getMaxHotelsInBank())
-            out << "hotels " << hotels << "+" << g.getHotelsInBank() << "; ";
-    }
-
-    static void checkOwners(NetGame& g, std::ostringstream& out)
-    {
-        for (short sq = 0; sq < g.getBoardSize(); ++sq) {
-            const short owner = g.getPropertyOwner(sq);
-            const bool property = g.getPropertyGroupID(sq) >= 1;
-            const bool valid = property ? (owner == -1 || (owner >= 0 && owner < g.getNumPlayers()))
-                                        : owner == -3;
-            if (!valid || (owner >= 0 && g.getPlayer(owner)->isBankrupt()))
-                out << "owner " << owner << " of " << sq << "; ";
-            if (owner < 0 && g.getPropertyHouses(sq) != 0)
-                out << "unowned " << sq << " at level " << g.getPropertyHouses(sq) << "; ";
-        }
-    }
-
-    void checkMoney(
-        NetGame& g, const std::vector<AIGameDriver::MoneyEvent>& log, std::ostringstream& out) const
-    {
-        std::map<short, long> ledger;
-        for (short s = 0; s < g.getNumPlayers(); ++s)
-            ledger[s] = m_iStart;
-        for (const AIGameDriver::MoneyEvent& e : log) {
-            if (e.from >= 0)
-                ledger[e.from] -= e.amount;
-            if (e.to >= 0)
-                ledger[e.to] += e.amount;
-        }
-        for (short s = 0; s < g.getNumPlayers(); ++s) {
-            Player* p = g.getPlayer(s);
-            if (p->isBankrupt())
-                continue;
-            long owed = 0;
-            for (short t = 0; t < g.getNumPlayers(); ++t) {
-                if (g.getPlayer(t)->getCreditor() == s)
-                    owed += g.getPlayer(t)->getDebt();
-            }
-            if (p->getCash() + owed != ledger[s])
-                out << "seat " << s << " cash " << p->getCash() << " ledger " << ledger[s] << "; ";
-        }
-    }
-
-    int m_iStart;
-};
 
 // One headless game of computer seats on the bundle's rule pack.
 class AIGame {
@@ -113,7 +28,7 @@ public:
     // Plays to the end; the first broken invariant (with its turn) or "".
     std::string play(const AIGameDriver::Config& config, bool checkEveryTurn)
     {
-        GameInvariants invariants(game.getStartingCash());
+        GameInvariants invariants(game.getStartingCash(), false);
         std::string broken;
         if (checkEveryTurn) {
             driver->onTurnEnd = [&](AIGameDriver& d) {

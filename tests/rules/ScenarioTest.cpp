@@ -1,8 +1,9 @@
+#include "GameInvariants.h"
 #include "RulesFixture.h"
 
 #include "rules/ScriptedGame.h"
 
-#include <map>
+#include <string>
 
 namespace {
 
@@ -17,85 +18,6 @@ std::string caseName(const ::testing::TestParamInfo<ScenarioCase>& info)
     return std::to_string(info.param.seats) + "seats_type" + std::to_string(info.param.gameType)
         + "_seed" + std::to_string(info.param.seed);
 }
-
-// Checks after every turn: buildings conserved against the bank, owner codes
-// valid, and each seat's cash plus what others owe it equal to its ledger
-// rebuilt from the money callbacks.
-class Invariants {
-public:
-    explicit Invariants(int startingCash)
-        : m_iStart(startingCash)
-    {
-    }
-
-    void check(ScriptedGame& run)
-    {
-        NetGame& g = run.game();
-        checkBuildings(g);
-        checkOwners(g);
-        checkMoney(g, run.moneyLog());
-    }
-
-private:
-    void checkBuildings(NetGame& g)
-    {
-        int houses = 0, hotels = 0;
-        for (short sq = 0; sq < g.getBoardSize(); ++sq) {
-            const short level = g.getPropertyHouses(sq);
-            ASSERT_GE(level, -1);
-            ASSERT_LE(level, g.isRushBoard() ? 4 : g.getHotelLevel() + 1);
-            if (!g.isRushBoard() && level > g.getHotelLevel())
-                ++hotels;
-            else if (level > 0)
-                houses += level;
-        }
-        ASSERT_EQ(houses + g.getHousesInBank(), g.getMaxHousesInBank());
-        ASSERT_EQ(hotels + g.getHotelsInBank(), g.getMaxHotelsInBank());
-    }
-
-    void checkOwners(NetGame& g)
-    {
-        for (short sq = 0; sq < g.getBoardSize(); ++sq) {
-            const short owner = g.getPropertyOwner(sq);
-            if (g.getPropertyGroupID(sq) < 1) {
-                ASSERT_EQ(owner, -3) << sq;
-                continue;
-            }
-            ASSERT_TRUE(owner == -1 || owner == -2 || (owner >= 0 && owner < g.getNumPlayers()))
-                << sq;
-            if (owner >= 0)
-                ASSERT_FALSE(g.getPlayer(owner)->isBankrupt()) << sq;
-            else
-                ASSERT_EQ(g.getPropertyHouses(sq), 0) << sq;
-        }
-    }
-
-    void checkMoney(NetGame& g, const std::vector<ScriptedGame::MoneyEvent>& log)
-    {
-        std::map<short, long> ledger;
-        for (short s = 0; s < g.getNumPlayers(); ++s)
-            ledger[s] = m_iStart;
-        for (const ScriptedGame::MoneyEvent& e : log) {
-            if (e.from >= 0)
-                ledger[e.from] -= e.amount;
-            if (e.to >= 0)
-                ledger[e.to] += e.amount;
-        }
-        for (short s = 0; s < g.getNumPlayers(); ++s) {
-            Player* p = g.getPlayer(s);
-            if (p->isBankrupt())
-                continue;
-            long owed = 0;
-            for (short t = 0; t < g.getNumPlayers(); ++t) {
-                if (g.getPlayer(t)->getCreditor() == s)
-                    owed += g.getPlayer(t)->getDebt();
-            }
-            ASSERT_EQ(p->getCash() + owed, ledger[s]) << "seat " << s;
-        }
-    }
-
-    int m_iStart;
-};
 
 class ScenarioTest : public ::testing::TestWithParam<ScenarioCase> {
 protected:
@@ -115,12 +37,14 @@ protected:
         config.gameType = c.gameType;
         config.mtSeed = c.seed;
         config.cSeed = int(c.seed * 7 + 1);
-        Invariants invariants(game.getStartingCash());
+        const GameInvariants invariants(game.getStartingCash(), true);
         if (checkEveryTurn) {
             run.onTurnEnd = [&invariants](ScriptedGame& r) {
-                invariants.check(r);
-                if (::testing::Test::HasFatalFailure())
+                const std::string why = invariants.check(r);
+                if (!why.empty()) {
+                    ADD_FAILURE() << why;
                     r.stop();
+                }
             };
         }
         run.start(config);

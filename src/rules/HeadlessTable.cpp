@@ -1,0 +1,147 @@
+#include "rules/HeadlessTable.h"
+
+#include "engine/txutility/TXUtil.h"
+#include "rules/NetGame.h"
+
+namespace {
+
+// Seeding clock of a pinned game: counts up from the configured C seed, so a
+// replay with the same seeds reseeds the C library generator identically.
+int g_pinnedClock = 0;
+int pinnedSeconds()
+{
+    return ++g_pinnedClock;
+}
+
+const int kMaxCardMoves = 3;
+
+} // namespace
+
+HeadlessTable::HeadlessTable(NetGame& game)
+    : m_Game(game)
+{
+}
+
+HeadlessTable::~HeadlessTable()
+{
+    if (m_pfnSavedClock != nullptr)
+        tarnex::TXUtil::m_pfnCalendarSeconds = m_pfnSavedClock;
+    m_Game.setCallbacks(GameCallbacks(), nullptr);
+}
+
+int HeadlessTable::moneyCB(void* user, short from, short to, int amount, int reason)
+{
+    auto* self = static_cast<HeadlessTable*>(user);
+    self->m_MoneyLog.push_back({from, to, amount, reason});
+    self->log({GameLogEvent::kMoney, from, to, amount, reason});
+    return 1;
+}
+
+void HeadlessTable::log(const GameLogEvent& event)
+{
+    if (onEvent)
+        onEvent(event);
+}
+
+void HeadlessTable::setUpGame(short seats, int gameType, unsigned mtSeed, int cSeed)
+{
+    m_MoneyLog.clear();
+    g_pinnedClock = cSeed;
+    if (m_pfnSavedClock == nullptr)
+        m_pfnSavedClock = tarnex::TXUtil::m_pfnCalendarSeconds;
+    tarnex::TXUtil::m_pfnCalendarSeconds = &pinnedSeconds;
+    tarnex::TXUtil::seedForReplay(mtSeed, cSeed);
+
+    GameCallbacks cb;
+    cb.moneyChangedHandsCB = &HeadlessTable::moneyCB;
+    m_Game.setCallbacks(cb, this);
+    m_Game.setGameType(gameType);
+    CardDeckManager& decks = m_Game.getCardDeckManager();
+    decks.SetRushMode(gameType == 3);
+    if (gameType == 3)
+        decks.InitializeRushDecks();
+    m_Game.setNumPlayers(seats);
+    m_Game.init();
+}
+
+void HeadlessTable::startGame(short seats, int gameType)
+{
+    m_Game.setGameType(gameType);
+    m_Game.setStartingPlayer(0);
+    m_Game.startGame();
+    log({GameLogEvent::kStart, -1, seats, gameType});
+}
+
+void HeadlessTable::landedOnUnowned(Player&, short) { }
+
+bool HeadlessTable::wantsLevelUpgrade(Player&)
+{
+    return true;
+}
+
+void HeadlessTable::paySalaryFor(Player& p, int passesBefore)
+{
+    if (p.getPassedStartCount() <= passesBefore || p.isInJail())
+        return;
+    if (m_Game.isRushBoard()) {
+        if (p.canUpgradeLevel() && wantsLevelUpgrade(p))
+            p.upgradePlayerLevel();
+        return;
+    }
+    int salary = m_Game.getSalary();
+    if (p.getSquare() == 0 && m_Game.isDoubleSalaryOnStart())
+        salary *= 2;
+    m_Game.changeMoney(-1, p.getPlayerID(), salary, kMoneySalary);
+}
+
+void HeadlessTable::afterMove(Player& p, int depth)
+{
+    const short seat = p.getPlayerID();
+    const int action = m_Game.getAfterMoveAction();
+    const short sq = p.getSquare();
+    if (action == 1) {
+        landedOnUnowned(p, sq);
+    } else if (action == 2) {
+        if (m_Game.shouldPayrent(m_Game.getPropertyOwner(sq)))
+            m_Game.payRent(false, &p);
+    } else if (action == 3 || action == 4) {
+        CardDeckManager& decks = m_Game.getCardDeckManager();
+        const short deck = decks.GetLastDeck();
+        const short card = decks.GetLastCard(deck);
+        if (card < 0)
+            return;
+        const int passesBefore = p.getPassedStartCount();
+        log({GameLogEvent::kDraw, seat, deck, card});
+        m_Game.handleCard(deck, card, seat);
+        paySalaryFor(p, passesBefore);
+        settleDebt(p);
+        if (!p.isBankrupt() && !p.isInJail() && p.getSquare() != sq && depth < kMaxCardMoves)
+            afterMove(p, depth + 1);
+    } else if (action == 6) {
+        p.gotoJail();
+    }
+}
+
+uint32_t HeadlessTable::stateHash() const
+{
+    std::vector<int32_t> words;
+    NetGame& g = m_Game;
+    for (short s = 0; s < Game::kSeats; ++s) {
+        Player& p = *g.getPlayer(s);
+        words.insert(
+            words.end(), {p.getCash(), p.getSquare(), p.getJailTurns(), p.isBankrupt() ? 1 : 0});
+    }
+    for (int sq = 0; sq < Game::kSquares; ++sq)
+        words.insert(words.end(), {g.m_sOwner[sq], g.m_sHouses[sq]});
+    words.insert(
+        words.end(), {g.m_sHousesInBank, g.m_sHotelsInBank, g.m_sCurrentPlayer, g.m_sTurnCount});
+    for (const MoneyEvent& e : m_MoneyLog)
+        words.insert(words.end(), {e.from, e.to, e.amount, e.reason});
+    std::vector<unsigned char> bytes(words.size() * 4);
+    for (size_t i = 0; i < words.size(); ++i) {
+        const uint32_t w = static_cast<uint32_t>(words[i]);
+        for (int b = 0; b < 4; ++b)
+            bytes[i * 4 + size_t(b)] = static_cast<unsigned char>(w >> (8 * b));
+    }
+    return tarnex::TXUtil::crc32(1, bytes.data(), static_cast<unsigned>(bytes.size()));
+}
