@@ -33,6 +33,9 @@ void Player::startGame()
     m_bBankrupt = false;
     m_sTurnsSinceTradeOffer = 0;
     m_iTradeWillingness = 100;
+    // Offers are remembered for the whole game, and only for it.
+    for (RememberedTrade& offer : m_RememberedTrades)
+        offer = RememberedTrade();
     m_bJailCards[0] = m_bJailCards[1] = false;
     m_iLevel = 0;
     m_iHotelTier = 1;

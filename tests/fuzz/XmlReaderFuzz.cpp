@@ -4,10 +4,10 @@
 // reported nodes have a known type and readable texts, the depth never goes
 // negative, an error has a known code and stays, and a built tree can be
 // walked, copied and cleared.
-#include "files/io/IStream.h"
 #include "files/xml/DomDocument.h"
 #include "files/xml/DomElement.h"
 #include "files/xml/XmlDomReader.h"
+#include "files/xml/XmlMemoryInput.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,68 +18,19 @@ namespace {
 
 using Qorv::XML::XmlReader;
 
-class MallocAllocator : public Qorv::Allocator::ICoreAllocator {
-public:
-    void* Alloc(size_t size, const char*, unsigned) override { return std::malloc(size); }
-    void* Alloc(size_t size, const char*, unsigned, unsigned, unsigned) override
-    {
-        return std::malloc(size);
-    }
-    void Free(void* block, size_t) override { std::free(block); }
-};
-
-// Read-only view of the input, handing out at most `chunk` bytes per read.
-class InputBytes : public Qorv::IO::IStream {
-public:
-    InputBytes(const uint8_t* data, size_t size, uint32_t chunk)
-        : mpData(data)
-        , mnSize(size)
-        , mnChunk(chunk)
-    {
-    }
-    int AddRef() override { return ++mnRefs; }
-    int Release() override { return --mnRefs; }
-    uint32_t GetType() const override { return 0; }
-    int GetAccessFlags() const override { return Qorv::IO::kAccessRead; }
-    int GetState() const override { return 0; }
-    bool Close() override { return true; }
-    uint32_t GetSize() const override { return uint32_t(mnSize); }
-    bool SetSize(uint32_t) override { return false; }
-    int32_t GetPosition(Qorv::IO::PositionType) const override { return int32_t(mnPos); }
-    bool SetPosition(int32_t, Qorv::IO::PositionType) override { return false; }
-    uint32_t GetAvailable() const override { return uint32_t(mnSize - mnPos); }
-    uint32_t Read(void* buffer, uint32_t size) override
-    {
-        size_t n = mnSize - mnPos;
-        n = n < size ? n : size;
-        n = n < mnChunk ? n : mnChunk;
-        if (n)
-            std::memcpy(buffer, mpData + mnPos, n);
-        mnPos += n;
-        return uint32_t(n);
-    }
-    bool Flush() override { return true; }
-    bool Write(const void*, uint32_t) override { return false; }
-
-    int mnRefs = 0;
-
-private:
-    const uint8_t* mpData;
-    size_t mnSize;
-    size_t mnPos = 0;
-    uint32_t mnChunk;
-};
+using XmlTest::MallocAllocator;
+using XmlTest::MemoryInput;
 
 struct Setup {
     uint32_t options;
     unsigned long blockSize;
     long bufferSize;
-    uint32_t chunk;
+    uint32_t chunk; // bytes per read at most (0: no limit)
     bool registerNamespace;
 };
 
 const Setup kSetups[] = {
-    {0, 0, 0, 0xFFFFFFFFu, false},
+    {0, 0, 0, 0, false},
     {0xF7, 16, 5, 3, true},
 };
 
@@ -110,7 +61,7 @@ void TouchNode(const XmlReader& reader)
         Touch(ns);
 }
 
-void Prepare(XmlReader& reader, const Setup& setup, InputBytes& input)
+void Prepare(XmlReader& reader, const Setup& setup, MemoryInput& input)
 {
     reader.SetOptions(setup.options);
     if (setup.registerNamespace)
@@ -121,7 +72,7 @@ void Prepare(XmlReader& reader, const Setup& setup, InputBytes& input)
 void ReadNodes(const uint8_t* data, size_t size, const Setup& setup)
 {
     MallocAllocator allocator;
-    InputBytes input(data, size, setup.chunk);
+    MemoryInput input(data, size, setup.chunk);
     {
         XmlReader reader(&allocator, setup.blockSize);
         Prepare(reader, setup, input);
@@ -144,7 +95,7 @@ void ReadNodes(const uint8_t* data, size_t size, const Setup& setup)
 void BuildTree(const uint8_t* data, size_t size, const Setup& setup)
 {
     MallocAllocator allocator;
-    InputBytes input(data, size, setup.chunk);
+    MemoryInput input(data, size, setup.chunk);
     Qorv::XML::XmlDomReader reader(&allocator, setup.blockSize);
     Prepare(reader, setup, input);
     Qorv::XML::DomDocument document;

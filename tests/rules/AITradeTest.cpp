@@ -155,6 +155,22 @@ TEST_F(AITradeTest, RememberedOfferIsNotRepeated)
     }
 }
 
+// Offers are remembered for one game only: a new game may propose them again.
+TEST_F(AITradeTest, RememberedOffersEndWithTheGame)
+{
+    own(1, {39});
+    ASSERT_TRUE(game->initTrade(0, 1));
+    game->flagPropertyForTrade(39, true);
+    ai(0).RemeberTrade(1);
+    game->cancelTrade();
+
+    begin(4);
+    own(1, {39});
+    ASSERT_TRUE(game->initTrade(0, 1));
+    game->flagPropertyForTrade(39, true);
+    EXPECT_FALSE(ai(0).CompareTradeToPrevious(1));
+}
+
 // Seat 0 holds 6 and 8 of group 2 and 11 of group 3; seat 1 holds 9, 13, 14.
 // Square 9 completes seat 0's group while 11 would complete seat 1's.
 TEST_F(AITradeTest, TargetNeedsOwnHistoryWhenRowThirtyTwoIsSet)

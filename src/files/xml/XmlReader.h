@@ -202,6 +202,8 @@ protected:
     bool ParseAttributes();
     bool ParseAttribute();
     bool ParseQuotedValue(bool expandReferences, uint32_t resultAtEnd);
+    bool ParseEqualsValue(
+        bool expandReferences, uint32_t resultAtEnd, const char*& name, const char*& value);
     bool AddAttribute(const char* name, const char* value);
     bool AppendAttributeText(const char* text);
     Step Report(NodeType type, uint32_t option);

@@ -110,22 +110,12 @@ bool XmlReader::ParsePseudoAttribute()
 {
     if (!ParseName())
         return false;
-    const char* name = CloseText();
-    if (!name)
+    const char* name = nullptr;
+    const char* value = nullptr;
+    if (!ParseEqualsValue(false, kResultUnterminatedInstruction, name, value))
         return false;
-    SkipWhitespace();
-    if (m_nChar != '=') {
-        FailAt(kResultMalformedMarkup, kResultUnterminatedInstruction);
-        return false;
-    }
-    ReadChar();
-    SkipWhitespace();
-    if (!ParseQuotedValue(false, kResultUnterminatedInstruction))
-        return false;
-    const char* value = CloseText();
-    if (value)
-        StoreDeclarationFact(name, value);
-    return value != nullptr;
+    StoreDeclarationFact(name, value);
+    return true;
 }
 
 void XmlReader::StoreDeclarationFact(const char* name, const char* value)

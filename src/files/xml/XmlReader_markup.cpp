@@ -180,20 +180,30 @@ bool XmlReader::ParseAttribute()
         FailAt(kResultMalformedMarkup, kResultUnexpectedEnd);
         return false;
     }
-    const char* name = CloseText();
+    const char* name = nullptr;
+    const char* value = nullptr;
+    return ParseEqualsValue(true, kResultUnexpectedEnd, name, value) && AddAttribute(name, value);
+}
+
+// Closes the name just parsed, then reads `= 'value'` and closes the value;
+// both texts are set on success. Shared by tags and the XML declaration.
+bool XmlReader::ParseEqualsValue(
+    bool expandReferences, uint32_t resultAtEnd, const char*& name, const char*& value)
+{
+    name = CloseText();
     if (!name)
         return false;
     SkipWhitespace();
     if (m_nChar != '=') {
-        FailAt(kResultMalformedMarkup, kResultUnexpectedEnd);
+        FailAt(kResultMalformedMarkup, resultAtEnd);
         return false;
     }
     ReadChar();
     SkipWhitespace();
-    if (!ParseQuotedValue(true, kResultUnexpectedEnd))
+    if (!ParseQuotedValue(expandReferences, resultAtEnd))
         return false;
-    const char* value = CloseText();
-    return value && AddAttribute(name, value);
+    value = CloseText();
+    return value != nullptr;
 }
 
 // A value in double or single quotes, appended to the text being built. It

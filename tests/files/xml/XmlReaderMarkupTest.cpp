@@ -7,17 +7,12 @@
 namespace {
 
 using Qorv::XML::XmlReader;
-using XmlTest::ReadAll;
-
-struct Case {
-    const char* xml;
-    uint32_t options;
-    const char* nodes;
-};
+using XmlTest::ExpectReads;
+using XmlTest::ReadCase;
 
 TEST(XmlReaderMarkup, Tags)
 {
-    const Case cases[] = {
+    const ReadCase cases[] = {
         {"<a/>", 0, "<a/>"},
         {"<a x='1' y = \"2\" ></a >", 0, "<a x=1 y=2> </a>"},
         {"<a x='say \"hi\"' y=\"it's\"/>", 0, "<a x=say \"hi\" y=it's/>"},
@@ -30,15 +25,14 @@ TEST(XmlReaderMarkup, Tags)
         // Unclosed elements at the end of the input are no error.
         {"<a><b>", 0, "<a> <b>"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ReadAll(c.xml, {c.options}), c.nodes) << c.xml;
+    ExpectReads(cases);
 }
 
 TEST(XmlReaderMarkup, KindsAndTheirOptions)
 {
     const char* doc = "<?xml version='1.0'?><!DOCTYPE r SYSTEM 'r.dtd'><!--c--><?pi data?>"
                       "<r><![CDATA[<x>]]><![CDATA[]]></r>";
-    const Case cases[] = {
+    const ReadCase cases[] = {
         {doc, 0, "<r> [<x>] </r>"},
         {doc, 0x01, "!--c <r> [<x>] </r>"},
         {doc, 0x02, "?pi data <r> [<x>] </r>"},
@@ -58,8 +52,7 @@ TEST(XmlReaderMarkup, KindsAndTheirOptions)
         {"<a/><?xml version='1.0'?>", 0x12, "<a/> ?xml version='1.0'"},
         {"<t><![CDATA[a]]]]><![CDATA[>]]]></t>", 0, "<t> [a]]] [>]] </t>"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ReadAll(c.xml, {c.options}), c.nodes) << c.xml << " options " << c.options;
+    ExpectReads(cases);
 }
 
 TEST(XmlReaderMarkup, DocumentFacts)
@@ -95,7 +88,7 @@ TEST(XmlReaderMarkup, DocumentFacts)
 
 TEST(XmlReaderMarkup, ErrorCodes)
 {
-    const Case cases[] = {
+    const ReadCase cases[] = {
         {"<a x='1'y='2'/>", 0, "=> 0x2a7c0008"},
         {"<a x/>", 0, "=> 0x2a7c0008"},
         {"<a x=1/>", 0, "=> 0x2a7c0008"},
@@ -128,8 +121,7 @@ TEST(XmlReaderMarkup, ErrorCodes)
         {"<?xml version='1.0'", 0, "=> 0x2a7c000f"},
         {"<?xml version='1.0", 0, "=> 0x2a7c000f"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ReadAll(c.xml, {c.options}), c.nodes) << c.xml;
+    ExpectReads(cases);
 }
 
 // The first error recorded stays: later failures, pushes and reads leave it.

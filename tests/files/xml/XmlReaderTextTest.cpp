@@ -6,17 +6,12 @@
 namespace {
 
 using Qorv::XML::XmlReader;
-using XmlTest::ReadAll;
-
-struct Case {
-    const char* xml;
-    uint32_t options;
-    const char* nodes;
-};
+using XmlTest::ExpectReads;
+using XmlTest::ReadCase;
 
 TEST(XmlReaderText, ReferencesExpand)
 {
-    const Case cases[] = {
+    const ReadCase cases[] = {
         {"<t>a&amp;b</t>", 0, "<t> 'a&b' </t>"},
         {"<t>&lt;&gt;&quot;&apos;</t>", 0, "<t> '<>\"'' </t>"},
         {"<t>&#x41;&#65;&#X42;</t>", 0, "<t> 'AAB' </t>"},
@@ -30,13 +25,12 @@ TEST(XmlReaderText, ReferencesExpand)
         // Expanded markup characters stay text.
         {"<t>&lt;b/&gt;</t>", 0, "<t> '<b/>' </t>"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ReadAll(c.xml, {c.options}), c.nodes) << c.xml;
+    ExpectReads(cases);
 }
 
 TEST(XmlReaderText, UndeclaredEntities)
 {
-    const Case cases[] = {
+    const ReadCase cases[] = {
         {"<t>&nbsp;</t>", 0, "<t> => 0x2a7c000b"},
         {"<t>a&nbsp;b</t>", 0x80, "<t> 'a' &nbsp; 'b' </t>"},
         {"<t>&nbsp;b</t>", 0x80, "<t> &nbsp; 'b' </t>"},
@@ -45,15 +39,14 @@ TEST(XmlReaderText, UndeclaredEntities)
         // Only text turns undeclared entities into nodes.
         {"<t v='&x;'/>", 0x80, "=> 0x2a7c000b"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ReadAll(c.xml, {c.options}), c.nodes) << c.xml;
+    ExpectReads(cases);
 }
 
 TEST(XmlReaderText, ReferenceErrors)
 {
     const std::string digits64 = "<t>&#x" + std::string(62, '0') + "41;</t>";
     const std::string digits65 = "<t>&#x" + std::string(63, '0') + "41;</t>";
-    const Case cases[] = {
+    const ReadCase cases[] = {
         {"<t>&#65537;</t>", 0, "<t> => 0x2a7c000c"},
         {"<t>&#;</t>", 0, "<t> => 0x2a7c000c"},
         {"<t>&#x;</t>", 0, "<t> => 0x2a7c000c"},
@@ -65,21 +58,19 @@ TEST(XmlReaderText, ReferenceErrors)
         {"<t>&1;</t>", 0, "<t> => 0x2a7c0008"},
         {"<t v='&#xZ;'/>", 0, "=> 0x2a7c000c"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ReadAll(c.xml, {c.options}), c.nodes) << c.xml;
+    ExpectReads(cases);
 }
 
 TEST(XmlReaderText, LineEndsAndWhitespace)
 {
-    const Case cases[] = {
+    const ReadCase cases[] = {
         {"<t>a\r\nb</t>", 0, "<t> 'a\nb' </t>"},
         {"<t>a\rb\r\r\nc\n\rd</t>", 0, "<t> 'a\nb\n\nc\n\nd' </t>"},
         {"<t a='x\r\ny'/>", 0, "<t a=x\ny/>"},
         {"  <t> </t>\n", 0, "'  ' <t> ' ' </t> '\n'"},
         {"plain", 0, "'plain'"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ReadAll(c.xml, {c.options}), c.nodes) << c.xml;
+    ExpectReads(cases);
 }
 
 // A resolver answers for names outside the predefined five.

@@ -53,12 +53,7 @@ uint32_t ByteStream::Read(void* buffer, uint32_t size)
         return Qorv::IO::kSizeTypeError;
     if (mbOverReport)
         return size + 1;
-    size_t n = std::min<size_t>(size, mBytes.size() - mnPos);
-    if (mnChunk && n > mnChunk)
-        n = mnChunk;
-    std::memcpy(buffer, mBytes.data() + mnPos, n);
-    mnPos += n;
-    return uint32_t(n);
+    return MemoryInput::Read(buffer, size);
 }
 
 namespace {
@@ -138,6 +133,12 @@ std::string ReadAll(const std::string& bytes, const ReadOptions& options)
     EXPECT_EQ(allocator.mnBadFrees, 0) << bytes;
     EXPECT_EQ(stream.mnRefs, 0) << bytes;
     return out;
+}
+
+void ExpectReads(std::span<const ReadCase> cases)
+{
+    for (const ReadCase& c : cases)
+        EXPECT_EQ(ReadAll(c.xml, {c.options}), c.nodes) << c.xml << " options " << c.options;
 }
 
 std::string ToUtf16(const std::string& utf8, bool littleEndian)

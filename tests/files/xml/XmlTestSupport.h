@@ -4,11 +4,12 @@
 // failures on demand, and a one-line description of the nodes a reader gives.
 
 #include "core/allocator/ICoreAllocator.h"
-#include "files/io/IStream.h"
+#include "files/xml/XmlMemoryInput.h"
 #include "files/xml/XmlReader.h"
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,38 +35,24 @@ private:
     std::map<void*, size_t> mBlocks;
 };
 
-class ByteStream : public Qorv::IO::IStream {
+// Owned bytes with short reads and failures on demand.
+class ByteStream : public MemoryInput {
 public:
     explicit ByteStream(std::string bytes, uint32_t chunk = 0)
-        : mBytes(std::move(bytes))
-        , mnChunk(chunk)
+        : MemoryInput(nullptr, 0, chunk)
+        , mBytes(std::move(bytes))
     {
+        SetBytes(mBytes.data(), mBytes.size());
     }
 
-    int AddRef() override { return ++mnRefs; }
-    int Release() override { return --mnRefs; } // lives on the test's stack
-    uint32_t GetType() const override { return 0x584D4C54; }
-    int GetAccessFlags() const override { return Qorv::IO::kAccessRead; }
-    int GetState() const override { return 0; }
-    bool Close() override { return true; }
-    uint32_t GetSize() const override { return uint32_t(mBytes.size()); }
-    bool SetSize(uint32_t) override { return false; }
-    int32_t GetPosition(Qorv::IO::PositionType) const override { return int32_t(mnPos); }
-    bool SetPosition(int32_t, Qorv::IO::PositionType) override { return false; }
-    uint32_t GetAvailable() const override { return uint32_t(mBytes.size() - mnPos); }
     uint32_t Read(void* buffer, uint32_t size) override;
-    bool Flush() override { return true; }
-    bool Write(const void*, uint32_t) override { return false; }
 
-    int mnRefs = 0;
     int mnReads = 0;
     int mnFailAtRead = -1; // this read (from 1) fails
     bool mbOverReport = false; // claims more bytes than asked for
 
 private:
     std::string mBytes;
-    uint32_t mnChunk; // at most this many bytes per read (0: no limit)
-    size_t mnPos = 0;
 };
 
 // One reader node as text: "<a x=1>", "<b/>", "</a>", "'text'", "[cdata]",
@@ -86,6 +73,16 @@ struct ReadOptions {
 // Reads `bytes` with a fresh reader and checking allocator; also checks that
 // nothing leaks and the stream's references balance.
 std::string ReadAll(const std::string& bytes, const ReadOptions& options = {});
+
+// A document, the reader options and the nodes ReadAll should give for it.
+struct ReadCase {
+    const char* xml;
+    uint32_t options;
+    const char* nodes;
+};
+
+// Checks ReadAll of every case against its nodes.
+void ExpectReads(std::span<const ReadCase> cases);
 
 // The UTF-16 form of UTF-8 text, little- or big-endian, without a mark.
 std::string ToUtf16(const std::string& utf8, bool littleEndian);
