@@ -3,7 +3,8 @@
 #include "rules/CommonSettingsMgr.h"
 
 #include "core/trace/TracePoint.h"
-#include "rules/PrefsRecord.h"
+#include "rules/RecordReader.h"
+#include "rules/RecordWriter.h"
 #include "rules/VantryPreferences.h"
 
 #include <algorithm>
@@ -22,13 +23,10 @@ struct StoredBlob {
         VantryPreferences::load(key, &out, &length);
         bytes.reset(out);
     }
-    PrefsRecordReader reader() const
-    {
-        return PrefsRecordReader(bytes.get(), static_cast<size_t>(length));
-    }
+    RecordReader reader() const { return RecordReader(bytes.get(), static_cast<size_t>(length)); }
 };
 
-void WriteKey(PrefsRecordWriter& w, int32_t key, int width)
+void WriteKey(RecordWriter& w, int32_t key, int width)
 {
     if (width == 1) {
         w.u8(static_cast<unsigned>(key));
@@ -39,7 +37,7 @@ void WriteKey(PrefsRecordWriter& w, int32_t key, int width)
     }
 }
 
-int32_t ReadKey(PrefsRecordReader& r, int width)
+int32_t ReadKey(RecordReader& r, int width)
 {
     if (width == 1) {
         return static_cast<int32_t>(r.u8());
@@ -47,7 +45,7 @@ int32_t ReadKey(PrefsRecordReader& r, int width)
     return width == 2 ? r.i16() : r.i32();
 }
 
-bool Store(const char* key, const PrefsRecordWriter& w, const unsigned char* buffer)
+bool Store(const char* key, const RecordWriter& w, const unsigned char* buffer)
 {
     if (!w.ok()) {
         QORV_TRACE_ERROR("Rules", "%s: too many tallies to store", key);
@@ -65,11 +63,11 @@ void Malformed(const char* key)
 
 bool CommonSettingsMgr::saveStrings(const char* key, const StringTally& tally)
 {
-    PrefsRecordWriter w(m_Buffer, sizeof(m_Buffer));
+    RecordWriter w(m_Buffer, sizeof(m_Buffer));
     w.i16(static_cast<int>(tally.size()));
     for (const auto& [name, count] : tally) {
         w.i16(kNameField);
-        w.text(name, kNameField);
+        w.paddedText(name, kNameField);
         w.i32(count);
     }
     return Store(key, w, m_Buffer);
@@ -77,7 +75,7 @@ bool CommonSettingsMgr::saveStrings(const char* key, const StringTally& tally)
 
 bool CommonSettingsMgr::saveNumbers(const char* key, const UIntTally& tally)
 {
-    PrefsRecordWriter w(m_Buffer, sizeof(m_Buffer));
+    RecordWriter w(m_Buffer, sizeof(m_Buffer));
     w.i16(static_cast<int>(tally.size()));
     for (const auto& [number, count] : tally) {
         w.i32(number);
@@ -88,7 +86,7 @@ bool CommonSettingsMgr::saveNumbers(const char* key, const UIntTally& tally)
 
 bool CommonSettingsMgr::saveHouseRules()
 {
-    PrefsRecordWriter w(m_Buffer, sizeof(m_Buffer));
+    RecordWriter w(m_Buffer, sizeof(m_Buffer));
     for (int field = 0; field < kHouseRuleFields; ++field) {
         w.i16(static_cast<int>(m_HouseRules[field].size()));
         for (const auto& [value, count] : m_HouseRules[field]) {
@@ -105,14 +103,14 @@ void CommonSettingsMgr::loadStrings(const char* key, StringTally& tally)
     if (!blob.bytes) {
         return;
     }
-    PrefsRecordReader r = blob.reader();
+    RecordReader r = blob.reader();
     const int count = r.i16();
     StringTally read;
     bool ok = count >= 0;
     for (int i = 0; i < count && ok; ++i) {
         const int length = r.i16();
-        const std::string name
-            = r.text(static_cast<size_t>(std::clamp(length, 0, static_cast<int>(kNameField))));
+        const std::string name = r.paddedText(
+            static_cast<size_t>(std::clamp(length, 0, static_cast<int>(kNameField))));
         read[name] = r.u32();
         ok = length >= 0 && r.ok();
     }
@@ -129,7 +127,7 @@ void CommonSettingsMgr::loadNumbers(const char* key, UIntTally& tally)
     if (!blob.bytes) {
         return;
     }
-    PrefsRecordReader r = blob.reader();
+    RecordReader r = blob.reader();
     const int count = r.i16();
     UIntTally read;
     for (int i = 0; i < count && r.ok(); ++i) {
@@ -149,7 +147,7 @@ void CommonSettingsMgr::loadHouseRules()
     if (!blob.bytes) {
         return;
     }
-    PrefsRecordReader r = blob.reader();
+    RecordReader r = blob.reader();
     IntTally read[kHouseRuleFields];
     bool ok = true;
     for (int field = 0; field < kHouseRuleFields && ok; ++field) {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-class BlobWriter;
+class RecordWriter;
 class BoardManager;
-class PackCursor;
+class RecordReader;
 class Player;
 struct SavedGame;
 namespace Qorv::VantryDavivov {
@@ -258,9 +258,9 @@ public:
     // 1 when the blob's CRC holds and its names are known to the catalogue
     // hook (when one is installed), else 0. Version 1 is always 1.
     int canLoadGame(const char* data, unsigned len, unsigned version);
-    void writeHouseRulesToBuffer(BlobWriter& out, unsigned version);
+    void writeHouseRulesToBuffer(RecordWriter& out, unsigned version);
     // Reads a house-rules record into the game; false (nothing changed) when short.
-    bool readHouseRulesFromBuffer(PackCursor& in, unsigned version);
+    bool readHouseRulesFromBuffer(RecordReader& in, unsigned version);
     // Blob CRC: reflected CRC-32 from 1, no final inversion.
     static uint32_t blobCrc(const char* data, unsigned len);
 
@@ -364,14 +364,14 @@ protected:
     void moveTradedJailCards();
     void reportTrade(short from, short to, short item, int value);
     bool isSealedAuctionPending();
-    bool parseSavedGame(PackCursor& in, unsigned version, SavedGame& out);
-    bool parseSavedSection(PackCursor& in, unsigned version, SavedGame& out);
+    bool parseSavedGame(RecordReader& in, unsigned version, SavedGame& out);
+    bool parseSavedSection(RecordReader& in, unsigned version, SavedGame& out);
     bool checkSavedGame(const SavedGame& g) const;
     void commitSavedGame(const SavedGame& g, unsigned version);
     // The stored house rules as they stand, the auction mode aside.
     void copyHouseRules(const HouseRulesData& r);
     void commitSavedSection(const SavedGame& g, unsigned version);
-    void writeSavedSection(BlobWriter& out, unsigned version);
+    void writeSavedSection(RecordWriter& out, unsigned version);
     void restoreAuctionSquare();
     short auctionRunnerUp(short first, short leader, short n);
     short applyAuctionLeader(short leader, short runnerUp);

@@ -4,9 +4,9 @@
 // peer's corrupt sync changes nothing.
 #include "core/trace/TracePoint.h"
 #include "rules/AIPlayerData.h"
-#include "rules/BlobText.h"
 #include "rules/Game.h"
 #include "rules/Player.h"
+#include "rules/RecordReader.h"
 #include "rules/SavedGame.h"
 
 #include <ctime>
@@ -14,52 +14,52 @@
 
 namespace {
 
-bool readHouseRules(PackCursor& in, unsigned version, HouseRulesData& r)
+bool readHouseRules(RecordReader& in, unsigned version, HouseRulesData& r)
 {
-    r.startingProperties = in.readI16();
-    r.hotelLevel = in.readI16();
-    r.maxHouses = in.readI16();
-    r.jackpotRule = in.readI32();
-    r.startingCash = in.readI32();
-    r.salary = in.readI32();
-    r.doubleSalaryOnStart = in.readU8();
-    r.auctionMode = in.readI32();
-    r.bonusesOn = version >= 3 ? in.readU8() : 0;
-    r.houseRuleFlag5 = version >= 5 ? in.readU8() : 0;
-    r.noRentInJail = version >= 6 ? in.readU8() : 0;
-    r.mustPassStartToBuy = version >= 6 ? in.readU8() : 0;
-    r.snakeEyesBonus = version >= 6 ? in.readU8() : 0;
+    r.startingProperties = in.i16();
+    r.hotelLevel = in.i16();
+    r.maxHouses = in.i16();
+    r.jackpotRule = in.i32();
+    r.startingCash = in.i32();
+    r.salary = in.i32();
+    r.doubleSalaryOnStart = in.u8();
+    r.auctionMode = in.i32();
+    r.bonusesOn = version >= 3 ? in.u8() : 0;
+    r.houseRuleFlag5 = version >= 5 ? in.u8() : 0;
+    r.noRentInJail = version >= 6 ? in.u8() : 0;
+    r.mustPassStartToBuy = version >= 6 ? in.u8() : 0;
+    r.snakeEyesBonus = version >= 6 ? in.u8() : 0;
     r.maxHotels = r.maxHouses == 88 ? 22 : 12;
     return !in.failed();
 }
 
-bool readHeader(PackCursor& in, unsigned version, SavedGame& g)
+bool readHeader(RecordReader& in, unsigned version, SavedGame& g)
 {
     in.skip(4);
     if (version == 1) {
-        g.turnCount = in.readI16();
-        g.currentSeat = in.readI16();
-        g.previousSeat = in.readI16();
-        g.seatCount = in.readI16();
-        g.houseRulesOn = in.readU8();
+        g.turnCount = in.i16();
+        g.currentSeat = in.i16();
+        g.previousSeat = in.i16();
+        g.seatCount = in.i16();
+        g.houseRulesOn = in.u8();
         return !in.failed();
     }
-    g.ruleSetName = readFixedText(in, 32);
-    g.environmentName = readFixedText(in, 32);
-    g.seatCount = in.readI16();
+    g.ruleSetName = in.terminatedText(32);
+    g.environmentName = in.terminatedText(32);
+    g.seatCount = in.i16();
     if (g.seatCount < 2 || g.seatCount > SavedGame::kSeats) {
         QORV_TRACE_ERROR("Rules", "saved game refused: %d seats", g.seatCount);
         return false;
     }
     for (int s = 0; s < g.seatCount; ++s)
-        g.tokenNames[s] = readFixedText(in, 16);
-    g.turnCount = in.readI16();
-    g.currentSeat = in.readI16();
-    g.previousSeat = in.readI16();
-    g.tableTop = version >= 3 ? in.readU8() : 0;
-    g.houseRulesOn = in.readU8();
-    g.speedBoard = version >= 3 ? in.readU8() : 0;
-    g.type4 = version >= 3 ? in.readU8() : 0;
+        g.tokenNames[s] = in.terminatedText(16);
+    g.turnCount = in.i16();
+    g.currentSeat = in.i16();
+    g.previousSeat = in.i16();
+    g.tableTop = version >= 3 ? in.u8() : 0;
+    g.houseRulesOn = in.u8();
+    g.speedBoard = version >= 3 ? in.u8() : 0;
+    g.type4 = version >= 3 ? in.u8() : 0;
     return !in.failed();
 }
 
@@ -105,7 +105,7 @@ bool squaresValid(const SavedGame& g)
 
 } // namespace
 
-bool Game::readHouseRulesFromBuffer(PackCursor& in, unsigned version)
+bool Game::readHouseRulesFromBuffer(RecordReader& in, unsigned version)
 {
     HouseRulesData r;
     if (!readHouseRules(in, version, r))
@@ -132,7 +132,7 @@ void Game::copyHouseRules(const HouseRulesData& r)
     m_bSnakeEyesBonus = r.snakeEyesBonus != 0;
 }
 
-bool Game::parseSavedGame(PackCursor& in, unsigned version, SavedGame& g)
+bool Game::parseSavedGame(RecordReader& in, unsigned version, SavedGame& g)
 {
     if (!readHeader(in, version, g))
         return false;
@@ -144,84 +144,84 @@ bool Game::parseSavedGame(PackCursor& in, unsigned version, SavedGame& g)
     return parseSavedSection(in, version, g);
 }
 
-bool Game::parseSavedSection(PackCursor& in, unsigned version, SavedGame& g)
+bool Game::parseSavedSection(RecordReader& in, unsigned version, SavedGame& g)
 {
-    g.landedOnUnowned = in.readU8();
+    g.landedOnUnowned = in.u8();
     for (uint8_t& d : g.dice)
-        d = in.readU8();
-    g.moveTotal = in.readI16();
-    g.doublesCount = in.readI16();
-    g.rolledDoubles = in.readU8();
-    g.cheatRoll = version >= 4 ? in.readU8() : 0;
-    g.randomSeed = in.readI32();
+        d = in.u8();
+    g.moveTotal = in.i16();
+    g.doublesCount = in.i16();
+    g.rolledDoubles = in.u8();
+    g.cheatRoll = version >= 4 ? in.u8() : 0;
+    g.randomSeed = in.i32();
     readHouseRules(in, version, g.houseRules);
-    g.incomeTaxDivisor = in.readI32();
-    g.incomeTax = in.readI32();
-    g.luxuryTax = in.readI32();
-    g.bail = in.readI32();
-    g.maxJailTurns = in.readU8();
-    g.mortgageInterestDivisor = in.readI32();
-    g.jackpot = in.readI32();
-    g.lastJackpotPaid = in.readI32();
-    g.tradeSeats[0] = in.readI16();
-    g.tradeSeats[1] = in.readI16();
-    g.lastDeck = in.readI16();
-    g.deckSize = version != 1 ? in.readI32() : SavedGame::kCards;
+    g.incomeTaxDivisor = in.i32();
+    g.incomeTax = in.i32();
+    g.luxuryTax = in.i32();
+    g.bail = in.i32();
+    g.maxJailTurns = in.u8();
+    g.mortgageInterestDivisor = in.i32();
+    g.jackpot = in.i32();
+    g.lastJackpotPaid = in.i32();
+    g.tradeSeats[0] = in.i16();
+    g.tradeSeats[1] = in.i16();
+    g.lastDeck = in.i16();
+    g.deckSize = version != 1 ? in.i32() : SavedGame::kCards;
     for (SavedGame::Deck& d : g.decks) {
-        d.lastCard = in.readI16();
-        d.jailCardHeld = in.readU8();
-        d.drawPosition = in.readI16();
+        d.lastCard = in.i16();
+        d.jailCardHeld = in.u8();
+        d.drawPosition = in.i16();
         for (int16_t& c : d.order)
-            c = in.readI16();
+            c = in.i16();
     }
-    g.cardRentModifier = in.readU8();
-    g.handlingCard = in.readU8();
+    g.cardRentModifier = in.u8();
+    g.handlingCard = in.u8();
     for (int sq = 0; sq < kSquares; ++sq) {
-        g.owner[sq] = in.readI16();
-        g.level[sq] = in.readI16();
+        g.owner[sq] = in.i16();
+        g.level[sq] = in.i16();
     }
-    g.buildingSeat = in.readI16();
-    g.buildTotal = in.readI32();
+    g.buildingSeat = in.i16();
+    g.buildTotal = in.i32();
     for (int16_t& v : g.pendingLevels)
-        v = in.readI16();
-    g.limitedBank = in.readU8();
-    g.housesInBank = in.readI16();
-    g.hotelsInBank = in.readI16();
-    g.pendingHouses = in.readI16();
-    g.pendingHotels = in.readI16();
-    g.auctionMode = in.readI32();
-    g.auctionInProgress = in.readU8();
-    g.auctionLeader = in.readI16();
-    g.auctionPrice = in.readI32();
-    g.auctionDecided = in.readU8();
-    g.auctionTie = in.readU8();
+        v = in.i16();
+    g.limitedBank = in.u8();
+    g.housesInBank = in.i16();
+    g.hotelsInBank = in.i16();
+    g.pendingHouses = in.i16();
+    g.pendingHotels = in.i16();
+    g.auctionMode = in.i32();
+    g.auctionInProgress = in.u8();
+    g.auctionLeader = in.i16();
+    g.auctionPrice = in.i32();
+    g.auctionDecided = in.u8();
+    g.auctionTie = in.u8();
     for (int32_t& b : g.auctionBids)
-        b = in.readI32();
+        b = in.i32();
     for (int16_t& v : g.controllerAuction)
-        v = in.readI16();
+        v = in.i16();
     for (int s = 0; s < kSeats; ++s) {
         for (int sq = 0; sq < kSquares; ++sq) {
-            g.pricePaid[s][sq] = in.readI32();
-            g.turnsOwned[s][sq] = in.readI16();
+            g.pricePaid[s][sq] = in.i32();
+            g.turnsOwned[s][sq] = in.i16();
         }
     }
     for (int sq = 0; sq < kSquares; ++sq) {
-        g.landedCount[sq] = in.readI16();
-        g.income[sq] = in.readI32();
+        g.landedCount[sq] = in.i16();
+        g.income[sq] = in.i32();
     }
-    g.gameRunning = in.readU8();
+    g.gameRunning = in.u8();
     if (version >= 3) {
         for (int k = 0; k < 2; ++k) {
-            g.diceStats.rolls[k] = in.readI32();
+            g.diceStats.rolls[k] = in.i32();
             for (int t = 0; t < 11; ++t)
-                g.diceStats.totals[k][t] = in.readI32();
+                g.diceStats.totals[k][t] = in.i32();
         }
     }
-    g.flagA = version >= 7 ? in.readU8() : 0;
-    g.flagB = in.readU8();
-    g.flagC = in.readU8();
+    g.flagA = version >= 7 ? in.u8() : 0;
+    g.flagB = in.u8();
+    g.flagC = in.u8();
     g.hasTimeStamp = version >= 54;
-    g.timeStamp = g.hasTimeStamp ? in.readI32() : 0;
+    g.timeStamp = g.hasTimeStamp ? in.i32() : 0;
     return !in.failed();
 }
 
@@ -247,13 +247,13 @@ int Game::loadGame(const char* data, unsigned len, unsigned version, bool flag)
         QORV_TRACE_ERROR("Rules", "saved game refused: %u bytes, version %u", len, version);
         return 0;
     }
-    PackCursor in(data, len);
-    if (in.readU32() != blobCrc(data, len)) {
+    RecordReader in(data, len);
+    if (in.u32() != blobCrc(data, len)) {
         QORV_TRACE_ERROR("Rules", "saved game refused: CRC mismatch");
         return 0;
     }
     auto scratch = std::make_unique<SavedGame>();
-    PackCursor body(data, len);
+    RecordReader body(data, len);
     if (!parseSavedGame(body, version, *scratch) || !checkSavedGame(*scratch)) {
         QORV_TRACE_ERROR("Rules", "saved game refused: short or inconsistent blob");
         return 0;
@@ -268,10 +268,10 @@ int Game::canLoadGame(const char* data, unsigned len, unsigned version)
         return 1;
     if (data == nullptr || len <= 4)
         return 0;
-    PackCursor in(data, len);
-    if (in.readU32() != blobCrc(data, len))
+    RecordReader in(data, len);
+    if (in.u32() != blobCrc(data, len))
         return 0;
-    in = PackCursor(data, len);
+    in = RecordReader(data, len);
     SavedGame g;
     if (!readHeader(in, version, g))
         return 0;

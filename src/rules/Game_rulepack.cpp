@@ -2,8 +2,8 @@
 
 #include "board/BoardManager.h"
 #include "rules/AIPlayerData.h"
-#include "rules/PackCursor.h"
 #include "rules/Player.h"
+#include "rules/RecordReader.h"
 
 #include <cstring>
 
@@ -60,65 +60,65 @@ bool moneyInRange(const RulesSection& s)
 }
 const int kCardBytes = CardData::kPackedSize;
 
-bool readSquare(PackCursor& c, int rentCount, PropertyData& sq)
+bool readSquare(RecordReader& c, int rentCount, PropertyData& sq)
 {
-    sq.nameStringId = c.readI32();
-    sq.cardStringId = c.readI32();
-    sq.groupId = c.readI32();
-    sq.cost = c.readI32();
-    sq.houseCost = c.readI32();
+    sq.nameStringId = c.i32();
+    sq.cardStringId = c.i32();
+    sq.groupId = c.i32();
+    sq.cost = c.i32();
+    sq.houseCost = c.i32();
     if (!c.canRead(size_t(rentCount) * 4)) {
         c.fail();
         return false;
     }
     sq.rent.resize(size_t(rentCount));
     for (int32_t& r : sq.rent)
-        r = c.readI32();
-    const std::string image = c.readStr(31);
+        r = c.i32();
+    const std::string image = c.prefixedText(31);
     std::memset(sq.cardImageName, 0, sizeof(sq.cardImageName));
     std::memcpy(sq.cardImageName, image.data(), image.size());
     return !c.failed();
 }
 
-void readCard(PackCursor& c, CardData& card)
+void readCard(RecordReader& c, CardData& card)
 {
-    card.textStringId = c.readU32();
-    card.imageId = c.readI16();
+    card.textStringId = c.u32();
+    card.imageId = c.i16();
     for (uint8_t& b : card.unused)
-        b = c.readU8();
-    card.actionType = c.readU16();
-    card.amount1 = c.readI32();
-    card.amount2 = c.readI32();
+        b = c.u8();
+    card.actionType = c.u16();
+    card.amount1 = c.i32();
+    card.amount2 = c.i32();
 }
 
-bool readHead(PackCursor& c, RulesSection& s)
+bool readHead(RecordReader& c, RulesSection& s)
 {
-    s.rentCount = c.readI32();
+    s.rentCount = c.i32();
     if (c.failed() || s.rentCount < kMinRentCount)
         return false;
     for (int32_t& d : s.defaults)
-        d = c.readI32();
-    const int32_t k = c.readI32();
+        d = c.i32();
+    const int32_t k = c.i32();
     if (c.failed() || k < 0 || !c.canRead(size_t(k) * 4))
         return false;
     s.packInts.resize(size_t(k));
     for (int32_t& v : s.packInts)
-        v = c.readI32();
+        v = c.i32();
     for (int32_t& p : s.params)
-        p = c.readI32();
+        p = c.i32();
     return !c.failed();
 }
 
-bool readDecks(PackCursor& c, unsigned short version, RulesSection& s)
+bool readDecks(RecordReader& c, unsigned short version, RulesSection& s)
 {
-    s.deckSize = c.readI32();
+    s.deckSize = c.i32();
     if (c.failed() || s.deckSize < 1 || s.deckSize > CardDeckManager::kCardCount)
         return false;
-    s.titles[0] = c.readU32();
-    s.titles[1] = c.readU32();
+    s.titles[0] = c.u32();
+    s.titles[1] = c.u32();
     if (version >= 5) {
-        s.logIds[0] = c.readU32();
-        s.logIds[1] = c.readU32();
+        s.logIds[0] = c.u32();
+        s.logIds[1] = c.u32();
     }
     if (!c.canRead(size_t(2) * CardDeckManager::kCardCount * kCardBytes))
         return false;
@@ -128,12 +128,12 @@ bool readDecks(PackCursor& c, unsigned short version, RulesSection& s)
     }
     for (auto& rec : s.profiles) {
         for (int32_t& v : rec)
-            v = c.readI32();
+            v = c.i32();
     }
     return !c.failed();
 }
 
-bool parseRulesSection(PackCursor& c, unsigned short version, RulesSection& s)
+bool parseRulesSection(RecordReader& c, unsigned short version, RulesSection& s)
 {
     if (!readHead(c, s))
         return false;
@@ -149,7 +149,7 @@ bool parseRulesSection(PackCursor& c, unsigned short version, RulesSection& s)
 int Game::loadRuleSet(unsigned short version, const char* data, size_t size)
 {
     if (data != nullptr) {
-        PackCursor cursor(data, size);
+        RecordReader cursor(data, size);
         RulesSection s;
         if (!parseRulesSection(cursor, version, s))
             return -1;

@@ -2,9 +2,9 @@
 // CRC of everything after it is stored last at offset 0.
 #include "engine/txutility/TXUtil.h"
 #include "rules/AIPlayerData.h"
-#include "rules/BlobWriter.h"
 #include "rules/Game.h"
 #include "rules/Player.h"
+#include "rules/RecordWriter.h"
 
 uint32_t Game::blobCrc(const char* data, unsigned len)
 {
@@ -13,7 +13,7 @@ uint32_t Game::blobCrc(const char* data, unsigned len)
     return tarnex::TXUtil::crc32(1, reinterpret_cast<const unsigned char*>(data) + 4, len - 4);
 }
 
-void Game::writeHouseRulesToBuffer(BlobWriter& out, unsigned version)
+void Game::writeHouseRulesToBuffer(RecordWriter& out, unsigned version)
 {
     out.i16(m_sStartingProperties);
     out.i16(m_sHotelLevel);
@@ -38,7 +38,7 @@ void Game::writeHouseRulesToBuffer(BlobWriter& out, unsigned version)
 
 namespace {
 
-void writeHeader(BlobWriter& out, Game& g, unsigned version)
+void writeHeader(RecordWriter& out, Game& g, unsigned version)
 {
     out.i32(0); // CRC, patched last
     if (version == 1) {
@@ -49,12 +49,12 @@ void writeHeader(BlobWriter& out, Game& g, unsigned version)
         out.u8(g.m_bHouseRulesOn);
         return;
     }
-    out.text(g.m_RuleSetName, 32);
-    out.text(g.m_EnvironmentName, 32);
+    out.terminatedText(g.m_RuleSetName, 32);
+    out.terminatedText(g.m_EnvironmentName, 32);
     const short n = g.m_sNumPlayers < 0 ? 0 : (g.m_sNumPlayers > 4 ? 4 : g.m_sNumPlayers);
     out.i16(n);
     for (short s = 0; s < n; ++s)
-        out.text(g.getPlayer(s)->getTokenName(), 16);
+        out.terminatedText(g.getPlayer(s)->getTokenName(), 16);
     out.i16(g.m_sTurnCount);
     out.i16(g.m_sCurrentPlayer);
     out.i16(g.m_sPreviousPlayer);
@@ -74,7 +74,7 @@ int Game::saveGame(char* buf, unsigned version, bool flag)
     (void)flag;
     if (version < 3)
         m_DiceStats = DiceStats();
-    BlobWriter out(buf, kSaveBufferSize);
+    RecordWriter out(buf, kSaveBufferSize);
     writeHeader(out, *this, version);
     const bool tableTop = version >= 3 && m_bTableTopMode;
     for (short s = 0; s < kSeats; ++s)
@@ -87,7 +87,7 @@ int Game::saveGame(char* buf, unsigned version, bool flag)
     return static_cast<int>(len);
 }
 
-void Game::writeSavedSection(BlobWriter& out, unsigned version)
+void Game::writeSavedSection(RecordWriter& out, unsigned version)
 {
     out.u8(m_bLandedOnUnowned);
     out.u8(m_cDie1);

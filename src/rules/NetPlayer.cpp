@@ -1,11 +1,11 @@
 #include "rules/NetPlayer.h"
 
 #include "net/GamePacket.h"
-#include "rules/BlobWriter.h"
 #include "rules/Game.h"
 #include "rules/NetGame.h"
 #include "rules/NetPayload.h"
-#include "rules/PackCursor.h"
+#include "rules/RecordReader.h"
+#include "rules/RecordWriter.h"
 #include "rules/SavedSeat.h"
 
 bool NetPlayer::isRemote() const
@@ -127,7 +127,7 @@ void NetPlayer::showingUpgradePopup()
     sendSeatCommand(NetGame::kCmdUpgradePrompt, nullptr);
 }
 
-void NetPlayer::saveGame(BlobWriter& out, unsigned version, bool tableTop)
+void NetPlayer::saveGame(RecordWriter& out, unsigned version, bool tableTop)
 {
     Player::saveGame(out, version, tableTop);
     out.i32(m_iClientId);
@@ -136,20 +136,21 @@ void NetPlayer::saveGame(BlobWriter& out, unsigned version, bool tableTop)
         out.i16(c);
 }
 
-bool NetPlayer::readSavedSeat(PackCursor& in, unsigned version, bool tableTop, SavedSeat& rec) const
+bool NetPlayer::readSavedSeat(
+    RecordReader& in, unsigned version, bool tableTop, SavedSeat& rec) const
 {
     if (!Player::readSavedSeat(in, version, tableTop, rec))
         return false;
     rec.hasNet = true;
-    rec.clientId = in.readU32();
-    const int32_t n = in.readI32();
+    rec.clientId = in.u32();
+    const int32_t n = in.i32();
     if (n < 0) {
         in.fail();
         return false;
     }
     rec.nameUnits = n > kNameUnits ? kNameUnits : n;
     for (int i = 0; i < rec.nameUnits; ++i)
-        rec.netName[i] = static_cast<char16_t>(in.readU16());
+        rec.netName[i] = static_cast<char16_t>(in.u16());
     return !in.failed();
 }
 

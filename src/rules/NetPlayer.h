@@ -47,9 +47,9 @@ public:
     void showingUpgradePopup();
 
     // Saved game: Player's record, then i32 client id, i32 16, 32 bytes of name.
-    void saveGame(BlobWriter& out, unsigned version, bool tableTop) override;
+    void saveGame(RecordWriter& out, unsigned version, bool tableTop) override;
     bool readSavedSeat(
-        PackCursor& in, unsigned version, bool tableTop, SavedSeat& rec) const override;
+        RecordReader& in, unsigned version, bool tableTop, SavedSeat& rec) const override;
     void applySavedSeat(const SavedSeat& rec, unsigned version) override;
 
 private:

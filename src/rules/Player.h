@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-class BlobWriter;
+class RecordWriter;
 class Game;
-class PackCursor;
+class RecordReader;
 class Token;
 struct SavedSeat;
 namespace Qorv::VantryDavivov {
@@ -59,10 +59,10 @@ public:
 
     // ---- Saved game (Player_save.cpp) ----
     // Writes this seat's record in `version` of the saved-game layout.
-    virtual void saveGame(BlobWriter& out, unsigned version, bool tableTop);
+    virtual void saveGame(RecordWriter& out, unsigned version, bool tableTop);
     // Reads a seat record into `rec` without applying it; false when short.
     virtual bool readSavedSeat(
-        PackCursor& in, unsigned version, bool tableTop, SavedSeat& rec) const;
+        RecordReader& in, unsigned version, bool tableTop, SavedSeat& rec) const;
     // Applies a record read by readSavedSeat (versions below 3 get the defaults).
     virtual void applySavedSeat(const SavedSeat& rec, unsigned version);
     const std::string& getTokenName() const { return m_TokenName; }

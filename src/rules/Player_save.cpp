@@ -1,9 +1,9 @@
 // A seat's record in the saved game. Fields marked "v3" exist from version 3;
 // versions 1-2 store both computer strengths one lower.
 #include "rules/AIPlayerData.h"
-#include "rules/BlobText.h"
-#include "rules/BlobWriter.h"
 #include "rules/Player.h"
+#include "rules/RecordReader.h"
+#include "rules/RecordWriter.h"
 #include "rules/SavedSeat.h"
 
 namespace {
@@ -17,10 +17,10 @@ int storedStrength(int v, unsigned version)
 
 } // namespace
 
-void Player::saveGame(BlobWriter& out, unsigned version, bool tableTop)
+void Player::saveGame(RecordWriter& out, unsigned version, bool tableTop)
 {
     out.i16(m_sPlayerID);
-    out.text(m_Name, 16);
+    out.terminatedText(m_Name, 16);
     out.i32(m_iSavedInt);
     out.i32(m_iCash);
     out.i16(m_sColourIndex);
@@ -71,56 +71,56 @@ void Player::saveGame(BlobWriter& out, unsigned version, bool tableTop)
     out.i32(m_iHotelTier);
 }
 
-bool Player::readSavedSeat(PackCursor& in, unsigned version, bool tableTop, SavedSeat& r) const
+bool Player::readSavedSeat(RecordReader& in, unsigned version, bool tableTop, SavedSeat& r) const
 {
-    r.seat = in.readI16();
-    r.name = readFixedText(in, 16);
-    r.savedInt = in.readI32();
-    r.cash = in.readI32();
-    r.colourIndex = in.readI16();
-    r.square = in.readI16();
-    r.previousSquare = in.readI16();
-    r.jailTurns = in.readI16();
-    r.passedStart = in.readU8();
-    r.passedStartCount = in.readI32();
-    r.speedDieActive = version >= 3 ? in.readU8() : 0;
-    r.turnOver = in.readU8();
-    r.bankrupt = in.readU8();
-    r.creditor = in.readI16();
-    r.debt = in.readI32();
-    r.incomeTaxDue = in.readI32();
-    r.jailCards[0] = in.readU8();
-    r.jailCards[1] = in.readU8();
-    r.human = in.readU8();
-    r.strength = in.readI32() + (version <= 2 ? 1 : 0);
-    r.strengthInUse = in.readI32() + (version <= 2 ? 1 : 0);
-    r.profile = in.readI16();
-    r.turnsSinceTradeOffer = in.readI16();
-    r.lastTradeGroup = in.readI16();
-    r.lastTradeTarget = in.readI16();
-    r.tradePartner = in.readI16();
+    r.seat = in.i16();
+    r.name = in.terminatedText(16);
+    r.savedInt = in.i32();
+    r.cash = in.i32();
+    r.colourIndex = in.i16();
+    r.square = in.i16();
+    r.previousSquare = in.i16();
+    r.jailTurns = in.i16();
+    r.passedStart = in.u8();
+    r.passedStartCount = in.i32();
+    r.speedDieActive = version >= 3 ? in.u8() : 0;
+    r.turnOver = in.u8();
+    r.bankrupt = in.u8();
+    r.creditor = in.i16();
+    r.debt = in.i32();
+    r.incomeTaxDue = in.i32();
+    r.jailCards[0] = in.u8();
+    r.jailCards[1] = in.u8();
+    r.human = in.u8();
+    r.strength = in.i32() + (version <= 2 ? 1 : 0);
+    r.strengthInUse = in.i32() + (version <= 2 ? 1 : 0);
+    r.profile = in.i16();
+    r.turnsSinceTradeOffer = in.i16();
+    r.lastTradeGroup = in.i16();
+    r.lastTradeTarget = in.i16();
+    r.tradePartner = in.i16();
     for (SavedSeat::Remembered& t : r.remembered) {
         for (int16_t& f : t.squareFlags)
-            f = in.readI16();
-        t.jailCardFlags[0] = in.readI16();
-        t.jailCardFlags[1] = in.readI16();
-        t.money = in.readI32();
+            f = in.i16();
+        t.jailCardFlags[0] = in.i16();
+        t.jailCardFlags[1] = in.i16();
+        t.money = in.i32();
     }
-    r.myTradeSide = in.readI16();
-    r.tradeValue[0] = in.readI32();
-    r.tradeValue[1] = in.readI32();
-    r.minTradeValue = in.readI32();
+    r.myTradeSide = in.i16();
+    r.tradeValue[0] = in.i32();
+    r.tradeValue[1] = in.i32();
+    r.minTradeValue = in.i32();
     if (version >= 3) {
-        r.bonusFlags = in.readI32();
-        r.tradeWillingness = in.readI32();
-        r.askedToTrade = in.readU8();
-        r.savedAIFlag = in.readU8();
-        r.screenOrientation = tableTop ? in.readI32() : 0;
+        r.bonusFlags = in.i32();
+        r.tradeWillingness = in.i32();
+        r.askedToTrade = in.u8();
+        r.savedAIFlag = in.u8();
+        r.screenOrientation = tableTop ? in.i32() : 0;
     }
-    r.level = in.readI32();
-    r.freeHotelCards = in.readI32();
-    r.freeUpgradeCards = in.readI32();
-    r.hotelTier = in.readI32();
+    r.level = in.i32();
+    r.freeHotelCards = in.i32();
+    r.freeUpgradeCards = in.i32();
+    r.hotelTier = in.i32();
     return !in.failed();
 }
 

@@ -1,6 +1,7 @@
 #include "rules/PrefsIdIndex.h"
 
-#include "rules/PrefsRecord.h"
+#include "rules/RecordReader.h"
+#include "rules/RecordWriter.h"
 #include "rules/VantryPreferences.h"
 
 #include <memory>
@@ -13,7 +14,7 @@ bool PrefsIdIndex::load(const char* key, std::vector<int>& ids)
         return false;
     }
     const std::unique_ptr<unsigned char[]> owned(bytes);
-    PrefsRecordReader r(bytes, static_cast<size_t>(length));
+    RecordReader r(bytes, static_cast<size_t>(length));
     const int count = r.i16();
     if (count < 0 || static_cast<size_t>(count) * 4 != r.remaining()) {
         return false;
@@ -28,7 +29,7 @@ bool PrefsIdIndex::load(const char* key, std::vector<int>& ids)
 bool PrefsIdIndex::save(
     const char* key, const std::vector<int>& ids, unsigned char* buffer, size_t capacity)
 {
-    PrefsRecordWriter w(buffer, capacity);
+    RecordWriter w(buffer, capacity);
     w.i16(static_cast<int>(ids.size()));
     for (int id : ids) {
         w.i32(id);

@@ -2,7 +2,6 @@
 
 #include "core/trace/TracePoint.h"
 #include "rules/PrefsIdIndex.h"
-#include "rules/PrefsRecord.h"
 #include "rules/VantryPreferences.h"
 
 #include <algorithm>

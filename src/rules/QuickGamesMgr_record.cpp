@@ -4,7 +4,8 @@
 
 #include "core/trace/TracePoint.h"
 #include "rules/PrefsIdIndex.h"
-#include "rules/PrefsRecord.h"
+#include "rules/RecordReader.h"
+#include "rules/RecordWriter.h"
 #include "rules/VantryPreferences.h"
 
 #include <algorithm>
@@ -12,22 +13,22 @@
 
 namespace {
 
-void WriteName(PrefsRecordWriter& w, const std::string& name)
+void WriteName(RecordWriter& w, const std::string& name)
 {
     w.i16(QuickGamesMgr::kNameField);
-    w.text(name, QuickGamesMgr::kNameField);
+    w.paddedText(name, QuickGamesMgr::kNameField);
 }
 
 // A field of the stored length (at most 20); false for a negative length.
-bool ReadName(PrefsRecordReader& r, std::string& name)
+bool ReadName(RecordReader& r, std::string& name)
 {
     const int length = r.i16();
-    name = r.text(
+    name = r.paddedText(
         static_cast<size_t>(std::clamp(length, 0, static_cast<int>(QuickGamesMgr::kNameField))));
     return length >= 0 && r.ok();
 }
 
-void WriteHouseRules(PrefsRecordWriter& w, const HouseRulesData& h)
+void WriteHouseRules(RecordWriter& w, const HouseRulesData& h)
 {
     w.i16(h.startingProperties);
     w.i16(h.hotelLevel);
@@ -44,7 +45,7 @@ void WriteHouseRules(PrefsRecordWriter& w, const HouseRulesData& h)
     }
 }
 
-void ReadHouseRules(PrefsRecordReader& r, HouseRulesData& h)
+void ReadHouseRules(RecordReader& r, HouseRulesData& h)
 {
     h.startingProperties = r.i16();
     h.hotelLevel = r.i16();
@@ -65,7 +66,7 @@ void ReadHouseRules(PrefsRecordReader& r, HouseRulesData& h)
 
 int QuickGamesMgr::writeMetaData(const QuickGameData& record, unsigned char* out)
 {
-    PrefsRecordWriter w(out, kRecordSize);
+    RecordWriter w(out, kRecordSize);
     w.u8(record.m_uVersion);
     w.i32(record.m_iId);
     WriteName(w, record.m_Environment);
@@ -81,7 +82,7 @@ int QuickGamesMgr::writeMetaData(const QuickGameData& record, unsigned char* out
 
 bool QuickGamesMgr::parseMetaData(const unsigned char* data, size_t size, QuickGameData& record)
 {
-    PrefsRecordReader r(data, size);
+    RecordReader r(data, size);
     const unsigned version = r.u8();
     if (version < kVersion) {
         return false;

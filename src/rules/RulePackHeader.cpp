@@ -2,7 +2,7 @@
 
 #include "board/BoardManager.h"
 #include "rules/Game.h"
-#include "rules/PackCursor.h"
+#include "rules/RecordReader.h"
 
 #include "core/trace/TracePoint.h"
 
@@ -10,14 +10,14 @@ namespace {
 const int kEngineLanguages[RulePackHeader::kLanguages] = {1, 2, 4, 8, 16, 32, 64, 128, 512};
 const size_t kBoardSectionSize = 20;
 
-void readCardImages(PackCursor& c, RulePackHeader& h)
+void readCardImages(RecordReader& c, RulePackHeader& h)
 {
-    const uint16_t n = c.readU16();
+    const uint16_t n = c.u16();
     for (uint16_t i = 0; i < n && !c.failed(); ++i) {
-        RulePackHeader::CardImage image {c.readStr(63), {}};
+        RulePackHeader::CardImage image {c.prefixedText(63), {}};
         if (h.version >= 4) {
             for (int32_t& v : image.values)
-                v = c.readI32();
+                v = c.i32();
         }
         h.cardImages.push_back(std::move(image));
     }
@@ -27,28 +27,28 @@ void readCardImages(PackCursor& c, RulePackHeader& h)
 int RulePackHeader::read(const char* data, size_t size)
 {
     *this = RulePackHeader();
-    PackCursor c(data, size);
-    version = c.readI16();
+    RecordReader c(data, size);
+    version = c.i16();
     c.skip(4);
-    moneyFormat = c.readU8();
+    moneyFormat = c.u8();
     c.skip(1);
-    extraNames = c.readU8();
+    extraNames = c.u8();
     if (version >= 3)
-        skippedName = c.readStr(-1);
+        skippedName = c.prefixedText(-1);
     for (uint16_t& ch : currency)
-        ch = c.readU16();
+        ch = c.u16();
     for (std::string& name : mortgageMarker)
-        name = c.readStr(255);
+        name = c.prefixedText(255);
     for (uint32_t& id : houseRulesStrings)
-        id = c.readU32();
+        id = c.u32();
     for (uint32_t& id : helpStrings)
-        id = c.readU32();
+        id = c.u32();
     readCardImages(c, *this);
     if (extraNames != 0) {
         c.skip(4);
-        const uint16_t m = c.readU16();
+        const uint16_t m = c.u16();
         for (uint16_t i = 0; i < m && !c.failed(); ++i)
-            extraNameList.push_back(c.readStr(63));
+            extraNameList.push_back(c.prefixedText(63));
     }
     return c.failed() ? -1 : static_cast<int>(c.pos());
 }

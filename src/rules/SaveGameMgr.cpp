@@ -3,7 +3,8 @@
 #include "objects/CFAbsoluteTime.h"
 #include "rules/ISaveGameHost.h"
 #include "rules/NetGame.h"
-#include "rules/PrefsRecord.h"
+#include "rules/RecordReader.h"
+#include "rules/RecordWriter.h"
 
 #include <cstdio>
 #include <cstring>
@@ -150,7 +151,7 @@ int SaveGameMgr::getAutosaveId() const
 
 void SaveGameMgr::writeMetaRecord(const MetaData& meta, unsigned char* out)
 {
-    PrefsRecordWriter w(out, kMetaSize);
+    RecordWriter w(out, kMetaSize);
     w.u8(meta.m_uVersion);
     w.i32(meta.m_iId);
     w.u8(meta.m_uGameType);
@@ -164,7 +165,7 @@ void SaveGameMgr::writeMetaRecord(const MetaData& meta, unsigned char* out)
 
 bool SaveGameMgr::readMetaRecord(const unsigned char* in, MetaData& meta)
 {
-    PrefsRecordReader r(in, kMetaSize);
+    RecordReader r(in, kMetaSize);
     const unsigned version = r.u8();
     if (version < 49 || version > 54) {
         return false;

@@ -5,7 +5,7 @@
 
 #include "core/trace/TracePoint.h"
 #include "rules/PrefsIdIndex.h"
-#include "rules/PrefsRecord.h"
+#include "rules/RecordReader.h"
 #include "rules/VantryPreferences.h"
 
 #include <algorithm>
@@ -36,7 +36,7 @@ SaveGameMgr::MetaData* SaveGameMgr::readMetaData(int id, bool slotKeys)
         resetAutoSave();
         return nullptr;
     }
-    PrefsRecordReader owner(record, 4);
+    RecordReader owner(record, 4);
     m_iAutoSaveOwner = owner.i32();
     m_pAutoSaveMeta->m_iId = kAutoSaveId;
     m_pAutoSaveMeta->m_iStoredSlot = kAutoSaveId;

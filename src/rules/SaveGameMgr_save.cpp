@@ -4,7 +4,7 @@
 #include "rules/ISaveGameHost.h"
 #include "rules/NetGame.h"
 #include "rules/PrefsIdIndex.h"
-#include "rules/PrefsRecord.h"
+#include "rules/RecordWriter.h"
 #include "rules/VantryPreferences.h"
 
 #include <algorithm>
@@ -129,7 +129,7 @@ bool SaveGameMgr::writeAutoSave()
     bool ok = VantryPreferences::save("savegame.autodata", m_Buffer, m_pAutoSaveMeta->m_iDataLength)
         == 1;
     unsigned char record[kAutoMetaSize];
-    PrefsRecordWriter owner(record, 4);
+    RecordWriter owner(record, 4);
     owner.i32(m_iAutoSaveOwner);
     writeMetaRecord(*m_pAutoSaveMeta, record + 4);
     ok = VantryPreferences::save("savegame.autometa", record, kAutoMetaSize) == 1 && ok;

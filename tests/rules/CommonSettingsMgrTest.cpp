@@ -1,7 +1,6 @@
 #include "objects/PrefsFixture.h"
 
 #include "rules/CommonSettingsMgr.h"
-#include "rules/PrefsRecord.h"
 #include "rules/VantryPreferences.h"
 
 #include <cstring>

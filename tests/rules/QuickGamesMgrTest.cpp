@@ -2,8 +2,8 @@
 
 #include "objects/CPreferencesHolder.h"
 #include "objects/dData.h"
-#include "rules/PrefsRecord.h"
 #include "rules/QuickGamesMgr.h"
+#include "rules/RecordReader.h"
 #include "rules/VantryPreferences.h"
 
 namespace {
@@ -45,11 +45,11 @@ TEST_F(QuickGamesTest, RecordLayoutIs193BytesAndReadsBack)
     r.m_iId = 2;
     unsigned char bytes[QuickGamesMgr::kRecordSize + 8] = {};
     ASSERT_EQ(QuickGamesMgr::writeMetaData(r, bytes), 193);
-    PrefsRecordReader in(bytes, 193);
+    RecordReader in(bytes, 193);
     EXPECT_EQ(in.u8(), 2u);
     EXPECT_EQ(in.i32(), 2);
     EXPECT_EQ(in.i16(), 20);
-    EXPECT_EQ(in.text(20), "harbour");
+    EXPECT_EQ(in.paddedText(20), "harbour");
     EXPECT_EQ(bytes[49], 7); // seat 0 colour
     EXPECT_EQ(bytes[57], 'k'); // seat 0 token
     EXPECT_EQ(bytes[49 + 28] | (bytes[50 + 28] << 8), 0xFFFD); // seat 1 colour -3

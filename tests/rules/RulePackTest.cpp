@@ -1,7 +1,7 @@
 #include "RulesFixture.h"
 #include "TestPackBuilder.h"
 
-#include "rules/PackCursor.h"
+#include "rules/RecordReader.h"
 
 namespace {
 
@@ -169,13 +169,13 @@ TEST(RulePackRefusalTest, HugeCountsAreRefused)
     EXPECT_EQ(game.loadRuleSet(5, pack.data() + rulesAt, pack.size() - size_t(rulesAt)), -1);
 }
 
-TEST(PackCursorTest, FailedCursorStaysPut)
+TEST(RecordReaderTest, FailedCursorStaysPut)
 {
     const char bytes[] = {3, 0, 'a', 'b'};
-    PackCursor c(bytes, sizeof(bytes));
-    EXPECT_EQ(c.readStr(10), "");
+    RecordReader c(bytes, sizeof(bytes));
+    EXPECT_EQ(c.prefixedText(10), "");
     EXPECT_TRUE(c.failed());
-    EXPECT_EQ(c.readI32(), 0);
+    EXPECT_EQ(c.i32(), 0);
     EXPECT_EQ(c.pos(), 2u);
 }
 

@@ -1,6 +1,6 @@
 #include "SaveGameFixture.h"
 
-#include "rules/PrefsRecord.h"
+#include "rules/RecordReader.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ TEST_F(SaveGameTest, SaveWritesTheMetaRecordAndLoadRestoresTheGame)
 
     unsigned char record[SaveGameMgr::kMetaSize];
     ASSERT_EQ(VantryPreferences::load("savegame.meta0", record, SaveGameMgr::kMetaSize), 1);
-    PrefsRecordReader r(record, sizeof(record));
+    RecordReader r(record, sizeof(record));
     EXPECT_EQ(r.u8(), 54u);
     EXPECT_EQ(r.i32(), 0);
     EXPECT_EQ(r.u8(), SaveGameMgr::kTypeClassic);
