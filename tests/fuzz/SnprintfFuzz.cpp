@@ -1,9 +1,9 @@
-// Formats fuzzed formats, one specification at a time, in both text widths.
+// Formats fuzzed formats, one directive at a time, in both text widths.
 //
 // Layout: byte 0 is the bounded capacity, then the format, a NUL and the
 // bytes that %s arguments point to. The harness splits the format into
-// segments of literal text and at most one specification, mirroring the
-// specification grammar to pass the one argument of the right type ('*' is
+// segments of literal text and at most one directive, mirroring the
+// directive grammar to pass the one argument of the right type ('*' is
 // replaced by '9' so no other argument is read). Checks: the count matches
 // the unbounded output, a bounded output is a terminated prefix of it, and a
 // null buffer counts the same.
@@ -80,7 +80,7 @@ ArgType TypeOf(int conversion, const std::string& m)
     return conversion == 'n' ? ArgType::kCount : ArgType::kNone;
 }
 
-// Ends the segment that starts at `p` (literal text, then one specification).
+// Ends the segment that starts at `p` (literal text, then one directive).
 const char* NextSegment(const char* p, ArgType& type)
 {
     type = ArgType::kNone;

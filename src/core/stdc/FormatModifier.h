@@ -1,6 +1,6 @@
 #pragma once
 // Internal to the printf and scanf families: the length modifiers of a
-// conversion specification, which both families parse and map alike.
+// conversion directive, which both families parse and map alike.
 
 #include <cstddef>
 #include <cstring>

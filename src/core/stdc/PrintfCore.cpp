@@ -215,7 +215,7 @@ void Resolve(FormatData& fd, ParseState& ps)
         fd.mPrecision = IsFloat(c) ? 6 : (IsInteger(c) ? 1 : INT_MAX);
 }
 
-// Parses the specification after its '%'. Returns the position after its
+// Parses the directive after its '%'. Returns the position after its
 // last unit; `ps.valid` tells whether it is a conversion to perform.
 template <class Char>
 const Char* ParseSpec(const Char* p, FormatData& fd, ParseState& ps, ArgList& args)
@@ -477,7 +477,7 @@ template <class Char> const Char* FindPercent(const Char* p)
     }
 }
 
-// Handles the specification at `percent`; returns where the format goes on,
+// Handles the directive at `percent`; returns where the format goes on,
 // or null when the writer failed.
 template <class Char> const Char* FormatSpec(Sink<Char>& sink, const Char* percent, ArgList& args)
 {

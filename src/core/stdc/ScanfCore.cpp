@@ -1,6 +1,6 @@
 // The scanning core, one instantiation per text width: white space in the
 // format skips input white space, literals must match, and each '%'
-// specification converts into the next pointer argument.
+// directive converts into the next pointer argument.
 #include "core/stdc/ScanfCore.h"
 
 #include <cmath>
@@ -86,7 +86,7 @@ bool ModifierAllowed(const FormatData& fd)
         || m == kModI32;
 }
 
-// Parses the specification after its '%'; null when it is invalid.
+// Parses the directive after its '%'; null when it is invalid.
 template <class Char> const Char* ParseSpec(const Char* p, FormatData& fd)
 {
     p = ParseWidth(p, fd);
@@ -206,8 +206,7 @@ void StoreConsumed(const FormatData& fd, void* target, long long consumed)
     StoreInteger(asInteger, target, uint64_t(consumed));
 }
 
-template <class Char>
-Step Specification(Input& input, const Char*& p, ArgList& args, ScanState& state)
+template <class Char> Step Directive(Input& input, const Char*& p, ArgList& args, ScanState& state)
 {
     if (*p == '%') {
         ++p;
@@ -268,7 +267,7 @@ int ScanCore(ReadFunction reader, void* context, const Char* format, ArgList& ar
             step = Step::kContinue;
         } else if (*p == '%') {
             ++p;
-            step = Specification(input, p, args, state);
+            step = Directive(input, p, args, state);
         } else {
             step = Literal(input, int(std::make_unsigned_t<Char>(*p++)));
         }

@@ -234,7 +234,7 @@ TEST(PrintfTest, ForeignStringLongerThanTheBufferIsWrittenLiterally)
     EXPECT_EQ(Format("%ls", wide.c_str()).size(), 3093u);
 }
 
-TEST(PrintfTest, InvalidSpecificationsAreWrittenAsTheyStand)
+TEST(PrintfTest, InvalidDirectivesAreWrittenAsTheyStand)
 {
     RunCases<int>({
         {"%Z", 1, "%Z"},
@@ -249,7 +249,7 @@ TEST(PrintfTest, InvalidSpecificationsAreWrittenAsTheyStand)
         {"%1024d|", 1, std::string(1023, ' ').append("1|").c_str()},
     });
     EXPECT_EQ(Format("%%|%5%|%-5%|%05%"), "%|    %|%    |0000%");
-    // An invalid specification does not take an argument of its own.
+    // An invalid directive does not take an argument of its own.
     EXPECT_EQ(Format("%y%d", 3), "%y3");
 }
 
