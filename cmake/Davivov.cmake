@@ -40,7 +40,8 @@ function(davivov_tests area)
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1")
 endfunction()
 
-# davivov_bench(<area> DEPS lib...): one Google Benchmark executable bench_<area>.
+# davivov_bench(<area> DEPS lib...): one Google Benchmark executable bench_<area>
+# ('/' in the area becomes '_').
 function(davivov_bench area)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/${area}/*.cpp)
@@ -52,9 +53,10 @@ function(davivov_bench area)
   if(NOT sources)
     return()
   endif()
-  add_executable(bench_${area} ${sources})
-  target_include_directories(bench_${area} PRIVATE ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(bench_${area} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  string(REPLACE "/" "_" target bench_${area})
+  add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
 # davivov_fuzz(<name> SOURCE file DEPS lib... CORPUS dir [RUNS n])

@@ -1,0 +1,77 @@
+#include "shell/framework/main/SystemIos.h"
+
+#include "core/stdc/StringFunctions.h"
+#include "platform/os/HostFacts.h"
+#include "platform/os/SystemLanguage.h"
+#include "shell/framework/main/CoreConfiguration.h"
+#include "shell/framework/main/SystemProperties.h"
+
+#ifndef DAVIVOV_VERSION
+#define DAVIVOV_VERSION ""
+#endif
+
+namespace Qorv::Brisel {
+
+namespace {
+
+constexpr size_t kHostTextCapacity = 256;
+
+} // namespace
+
+unsigned SystemIos::GetFpsLimit()
+{
+    return mShell ? mShell->GetFpsLimit() : 0;
+}
+
+void SystemIos::SetFpsLimit(unsigned fps)
+{
+    if (mShell)
+        mShell->SetFpsLimit(fps);
+}
+
+void* SystemIos::GetRootViewControllerIOS() const
+{
+    return mShell ? mShell->GetRootViewController() : nullptr;
+}
+
+int SystemIos::LaunchUri(const char* uri)
+{
+    return mShell && uri && mShell->OpenUri(uri) ? 0 : 1;
+}
+
+void SystemIos::AddHostProperty(const char* key, const std::string& value)
+{
+    mProperties.AddProperty(key, value.substr(0, kHostTextCapacity - 1).c_str());
+}
+
+void SystemIos::InitOsProperties()
+{
+    using Platform::Os::HostFacts;
+    const std::string machine = HostFacts::Machine();
+    AddHostProperty(kPropertyApplicationVersion, DAVIVOV_VERSION);
+    AddHostProperty(kPropertyDeviceModel, machine);
+    AddHostProperty(kPropertyDeviceName, HostFacts::HostName());
+    if (const std::string id = HostFacts::MachineId(); !id.empty())
+        AddHostProperty(kPropertyDeviceUniqueID, id);
+    const CoreConfiguration* configuration = GetCoreConfiguration();
+    mProperties.AddProperty(
+        kPropertyDisplayCount, configuration && configuration->mSecondScreenEnabled ? "2" : "1");
+    AddHostProperty(kPropertyOsRawName, HostFacts::SystemName());
+    mProperties.AddProperty(kPropertyOsStdName, kPlatformName);
+    AddHostProperty(kPropertyOsVersion, HostFacts::SystemRelease());
+    AddHostProperty(kPropertyProcessorArchitecture, machine);
+    // "en-GB" from LANG: the language "en", the locale "en_GB".
+    if (std::string language = Platform::Os::SystemLanguage::Get(); !language.empty()) {
+        AddHostProperty(kPropertySystemLanguage, language.substr(0, language.find('-')));
+        for (char& c : language)
+            c = c == '-' ? '_' : c;
+        AddHostProperty(kPropertySystemLocale, language);
+    }
+    mProperties.AddProperty(kPropertyTouchScreenCount, "1");
+    const bool phone = StdC::Strnicmp(machine.c_str(), "iPhone", 6) == 0;
+    mProperties.AddProperty(kPropertyVibratorCount, phone ? "1" : "0");
+    mProperties.AddProperty(kPropertyVirtualKeyboardCount, "1");
+    mProperties.AddProperty(kPropertyOtherAudioPlaying, "0");
+}
+
+} // namespace Qorv::Brisel
