@@ -7,6 +7,18 @@ function(davivov_area name)
   cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp ${CMAKE_SOURCE_DIR}/src/${name}/*.c)
+  # Sub-folders registered as areas of their own (a lower library of a split
+  # area, such as engine/txutility under engine) are not compiled twice.
+  get_property(known_areas GLOBAL PROPERTY DAVIVOV_AREA_FOLDERS)
+  foreach(folder ${known_areas})
+    foreach(source ${sources})
+      string(FIND "${source}" "${CMAKE_SOURCE_DIR}/src/${folder}/" at)
+      if(at EQUAL 0)
+        list(REMOVE_ITEM sources ${source})
+      endif()
+    endforeach()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY DAVIVOV_AREA_FOLDERS ${name})
   if(NOT sources)
     return() # an area whose first sources have not landed yet
   endif()

@@ -15,7 +15,10 @@ int calendarSeconds()
 Qorv::StdC::RandomMersenneTwister TXUtil::m_RandomMersenneTwister(0xFFFFFFFFu);
 bool TXUtil::m_RandomMersenneTwisterInitialized = false;
 int TXUtil::m_iRndSeed = -1;
-int TXUtil::m_eLang = 2;
+int TXUtil::m_eLang = TXUtil::kLangEnglish;
+char TXUtil::m_szLanguageString[3] = "en";
+char TXUtil::m_szLocaleString[3] = "en";
+float TXUtil::m_fTotalTime = 0.0f;
 float TXUtil::m_fTimeAccel = 1.0f;
 int (*TXUtil::m_pfnCalendarSeconds)() = &calendarSeconds;
 
@@ -63,6 +66,48 @@ unsigned TXUtil::randomInt(unsigned n)
     for (int i = 0; i < draws; ++i)
         value = m_RandomMersenneTwister.RandomUint32Uniform(n);
     return value;
+}
+
+float TXUtil::randomFloat(float min, float max)
+{
+    const unsigned value = randomInt(2147483647u);
+    return static_cast<float>(value) * (max - min) * 4.656612873077393e-10f + min;
+}
+
+void TXUtil::quicksort(void* context, int first, int last, CompareFn compare, SwapFn swap)
+{
+    for (;;) {
+        int lo = first;
+        int hi = last;
+        int pivot = (first + last) >> 1;
+        while (lo <= hi) {
+            int i = lo;
+            while (compare(context, i, pivot) < 0 && i < last)
+                ++i;
+            int j = hi;
+            while (compare(context, j, pivot) > 0 && j > first)
+                --j;
+            if (i > j) {
+                lo = i;
+                hi = j;
+                continue;
+            }
+            if (i < j) {
+                swap(context, i, j);
+                if (i == pivot)
+                    pivot = j;
+                else if (j == pivot)
+                    pivot = i;
+            }
+            lo = i + 1;
+            hi = j - 1;
+        }
+        if (hi > first)
+            quicksort(context, first, hi, compare, swap);
+        if (lo >= last)
+            return;
+        first = lo;
+    }
 }
 
 } // namespace tarnex
