@@ -105,7 +105,7 @@ int SineSource::Process(PlugIn* self, Mixer* mixer, bool)
     }
     double step = 2.0 * M_PI * sine->mFrequency / mixer->mMixerSampleRate;
     for (unsigned i = 0; i < frames; ++i) {
-        float value = float(std::sin(sine->mPhase + step * i) * 0.5);
+        float value = float(std::sin(sine->mPhase + step * i) * sine->mAmplitude) + sine->mOffset;
         for (unsigned c = 0; c < self->mOutputChannels; ++c) {
             mixer->mCurrent.Channel(c)[i] = value;
         }

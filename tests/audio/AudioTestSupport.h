@@ -54,6 +54,8 @@ public:
     long mRemaining = -1;
     double mPhase = 0.0;
     float mFrequency = 441.0f;
+    float mAmplitude = 0.5f;
+    float mOffset = 0.0f;
     int mCalls = 0;
 };
 

@@ -45,9 +45,11 @@ bool OfflineAudioSink::IsRunning() const
 
 void OfflineAudioSink::Stop()
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::unique_lock<std::mutex> lock(mMutex);
     mbRunning = false;
     mIdleChanged.notify_all();
+    // The producer frees its rings after this: let a pull in progress finish.
+    mIdleChanged.wait(lock, [this] { return !mbPulling; });
 }
 
 void OfflineAudioSink::Close()
@@ -72,6 +74,7 @@ int OfflineAudioSink::Pull(uint32_t frames)
         return -1;
     }
     mbIdle = false;
+    mbPulling = true;
     uint32_t channels = mChannels < 8 ? mChannels : 8;
     mScratch.assign(size_t(frames) * channels, 0);
     RenderBuffer buffers[8] = {};
@@ -82,6 +85,9 @@ int OfflineAudioSink::Pull(uint32_t frames)
     void* refCon = mpRefCon;
     lock.unlock();
     callback(refCon, frames, buffers, channels);
+    lock.lock();
+    mbPulling = false;
+    mIdleChanged.notify_all();
     uint32_t got = buffers[0].mBytes / 2;
     if (mbCapture) {
         size_t start = mCaptured.size();

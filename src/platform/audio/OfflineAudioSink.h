@@ -37,6 +37,7 @@ private:
     mutable std::mutex mMutex;
     std::condition_variable mIdleChanged;
     bool mbIdle = false;
+    bool mbPulling = false;
     bool mbRunning = false;
     bool mbCapture = false;
     float mRate = 0.0f;
