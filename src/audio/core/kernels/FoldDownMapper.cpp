@@ -24,6 +24,7 @@ constexpr FoldDownGroup kNone {255, 255};
 
 const float FoldDownMapper::sFoldDownGains[3] = {1.0f, 0.707f, 0.5f};
 
+// clang-format off: one line per channel pair
 const FoldDownMap FoldDownMapper::sFoldDownMapsSpeaker[58] = {
     // 0: 2 -> 1
     E(0, 0, G7),
@@ -224,6 +225,7 @@ const FoldDownGroup FoldDownMapper::sFoldDownGroups[8][8] = {
     {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone},
     {{61, 67}, {68, 75}, kNone, {76, 83}, kNone, {84, 91}, kNone, {0, 7}},
 };
+// clang-format on
 
 void FoldDownMapper::Fold(float** out, float** in, float gain, unsigned outChannels,
     unsigned samples, const FoldDownGroup* group, const FoldDownMap* map)
