@@ -8,6 +8,7 @@
 #include "rules/AIGameDriver.h"
 #include "rules/NetGame.h"
 #include "rules/RulePackHeader.h"
+#include "rules/SeatCodes.h"
 
 #include <cstring>
 #include <memory>
@@ -100,7 +101,7 @@ int PlayHeadlessGame(const HeadlessOptions& options, std::FILE* out)
     play.start(config);
     play.run();
     if (!play.isOver())
-        play.onEvent({GameLogEvent::kGameOver, -1});
+        play.onEvent({GameLogEvent::kGameOver, kNoSeat});
     Qorv::Localization::LocalizationManager::Destroy();
     return 0;
 }

@@ -44,7 +44,7 @@ struct BenchGame {
     BenchGame()
     {
         game.setBoardManager(&board);
-        game.loadRuleSet(Game::kSaveVersion, nullptr, 0);
+        game.loadRuleSet(kSaveVersionCurrent, nullptr, 0);
         game.init();
         game.setNumPlayers(4);
         game.setStartingPlayer(0);

@@ -38,7 +38,7 @@ GamePacket* GamePacket::parseBody(const uint8_t* data, size_t size)
             "Net", "game packet payload length %u does not match", static_cast<unsigned>(n));
         return nullptr;
     }
-    auto* packet = new GamePacket(data[0], data[1]);
+    auto* packet = new GamePacket(static_cast<GameCmd>(data[0]), data[1]);
     packet->m_Payload.assign(data + 4, data + 4 + n);
     return packet;
 }

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "net/GameCmd.h"
 #include "net/vPacket.h"
 
 #include <cstdint>
-
-using GameCmd = uint8_t;
 
 // A game command (type 8): command byte, seat byte (255 when the command names
 // no seat) and a payload. Wire body: byte command, byte seat, u16 payload

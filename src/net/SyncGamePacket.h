@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/GameCmd.h"
 #include "net/vPacket.h"
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 class SyncGamePacket : public vPacket {
 public:
     static constexpr int kBufferSize = 4000;
-    static constexpr uint8_t kCommand = 10;
+    static constexpr uint8_t kCommand = kGameCmdSync;
 
     explicit SyncGamePacket(uint8_t cmd = kCommand);
 

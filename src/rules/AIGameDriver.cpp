@@ -21,12 +21,12 @@ void AIGameDriver::start(const Config& config)
 {
     m_Config = config;
     m_bOver = m_bStalled = m_bCapped = false;
-    m_sWinner = -1;
+    m_sWinner = kNoSeat;
     m_iTurns = m_iAuctions = 0;
     setUpGame(config.seats, config.gameType, config.mtSeed, config.cSeed);
     if (config.auctionMode >= 0)
         m_Game.m_iAuctionMode = config.auctionMode;
-    for (short s = 0; s < Game::kSeats; ++s) {
+    for (short s = 0; s < kSeats; ++s) {
         m_Game.seat(s).setHuman(false);
         m_Game.seat(s).setAILevel(config.levels[s] & 3);
         m_Game.seat(s).setAILevelCurrent(config.levels[s] & 3);
@@ -88,7 +88,9 @@ int AIGameDriver::decide(int kind, AIPlayer& p)
 {
     if (onDecision)
         onDecision(kind, p.getPlayerID(), false);
-    const int r = kind == 0 ? p.DoTurn() : (kind == 1 ? p.MakeAuctionBid() : p.AskApproveTrade());
+    const int r = kind == kDecideTurn
+        ? p.DoTurn()
+        : (kind == kDecideBid ? p.MakeAuctionBid() : p.AskApproveTrade());
     if (onDecision)
         onDecision(kind, p.getPlayerID(), true);
     return r;
@@ -100,7 +102,7 @@ void AIGameDriver::takeTurn(AIPlayer& p)
     for (int calls = 0; calls < m_Config.maxCallsPerTurn; ++calls) {
         if (p.isBankrupt() || gameDecided())
             return;
-        if (!apply(p, decide(0, p)))
+        if (!apply(p, decide(kDecideTurn, p)))
             return;
     }
     m_bStalled = true;
@@ -111,32 +113,32 @@ void AIGameDriver::takeTurn(AIPlayer& p)
 bool AIGameDriver::apply(AIPlayer& p, int code)
 {
     switch (code) {
-    case 0:
+    case kDecisionRoll:
         roll(p);
         return true;
-    case 12:
+    case kDecisionPropertyBought:
         m_Game.setLandedOnUnowned(false);
         log({GameLogEvent::kBuy, p.getPlayerID(), p.getSquare()});
         return true;
-    case 13:
+    case kDecisionPropertyPassed:
         m_Game.setLandedOnUnowned(false);
-        if (m_Game.getAuctionMode() != 0)
+        if (m_Game.getAuctionMode() != kAuctionOff)
             runAuction(p.getSquare());
         return true;
-    case 1:
-    case 2:
+    case kDecisionBailPaid:
+    case kDecisionJailCardUsed:
         if (m_bMoveAfterBail && !p.isInJail()) {
             m_bMoveAfterBail = false;
             moveSeat(p);
         }
         return true;
-    case 3:
+    case kDecisionTradeOffered:
         m_Game.cancelTrade();
         return true;
-    case 7:
+    case kDecisionEndTurn:
         settleDebt(p);
         return false;
-    default: // 4, 5, 6 and -1: ask again
+    default: // a trade done, a build, money raised or nothing yet: ask again
         return true;
     }
 }
@@ -145,7 +147,7 @@ void AIGameDriver::roll(AIPlayer& p)
 {
     const int type = m_Game.getGameType();
     DiceManager& dice = m_Game.board().getDiceManager();
-    dice.setRushDieEnabled(p.enableRushDie() && p.getJailTurns() < 0 && (type == 3 || type == 4));
+    dice.setRushDieEnabled(p.enableRushDie() && p.getJailTurns() < 0 && throwsSpeedDie(type));
     m_Game.rollDice();
     if (p.isInJail()) {
         if (!m_Game.rolledDoubles()) {
@@ -154,7 +156,7 @@ void AIGameDriver::roll(AIPlayer& p)
             p.setTurnOver(true);
             return;
         }
-        p.setJailTurns(-2);
+        p.setJailTurns(kJailReleasedByDouble);
     }
     moveSeat(p);
 }
@@ -194,7 +196,7 @@ void AIGameDriver::settleDebt(Player& player)
     AIPlayer& p = static_cast<AIPlayer&>(player);
     while (p.getCash() < 0 && !p.isBankrupt()) {
         const int before = p.getCash();
-        if (p.AISellAndMortgage(0, 0) != 6 || p.getCash() <= before)
+        if (p.AISellAndMortgage(0, 0) != kDecisionMoneyRaised || p.getCash() <= before)
             break;
     }
     if (p.getCash() >= 0 || p.isBankrupt())

@@ -51,7 +51,9 @@ public:
 
     // Called after every turn.
     std::function<void(AIGameDriver&)> onTurnEnd;
-    // Called around each decision call (kind 0 DoTurn, 1 MakeAuctionBid,
+    // Decision calls, by kind.
+    enum DecisionKind : int { kDecideTurn = 0, kDecideBid = 1, kDecideTrade = 2 };
+    // Called around each decision call (a DecisionKind: DoTurn, MakeAuctionBid,
     // 2 AskApproveTrade) with the seat; `after` false before, true after.
     std::function<void(int kind, short seat, bool after)> onDecision;
 

@@ -16,13 +16,13 @@ const int kRoundsPerSeat = 200;
 void AIGameDriver::runAuction(short sq)
 {
     Game& g = m_Game;
-    g.setPlayerAsPropertyOwner(-2, sq);
+    g.setPlayerAsPropertyOwner(kOwnerAwaitingAuction, sq);
     g.initAuctionData(sq, false);
     ++m_iAuctions;
     const short n = g.getNumPlayers();
     const int mode = g.getAuctionMode();
     short bidder = static_cast<short>((g.m_sAuctionFirstBidder + n - 1) % n);
-    short last = -1;
+    short last = kNoSeat;
     for (int round = 1; round <= kRoundsPerSeat * n; ++round) {
         bool found = false;
         for (short i = 0; i < n && !found; ++i) {
@@ -30,12 +30,12 @@ void AIGameDriver::runAuction(short sq)
             found = g.getPlayerAuctionBid(bidder) >= 0;
         }
         int active = n;
-        if (mode == 2) {
+        if (mode == kAuctionPayOwnBid) {
             active = 0;
             for (short s = 0; s < n; ++s)
-                active += g.getPlayerAuctionBid(s) != -1 ? 1 : 0;
+                active += g.getPlayerAuctionBid(s) != kBidOut ? 1 : 0;
         } else {
-            last = -1;
+            last = kNoSeat;
         }
         if (round % n == 0) {
             int below = 0;
@@ -45,22 +45,22 @@ void AIGameDriver::runAuction(short sq)
                 active = 0;
         }
         const short leader = g.getPlayerIDWithMaxAuctionBid();
-        if (mode == 1 && leader != -1 && leader != -3)
+        if (mode == kAuctionSealedBids && leader != kLeaderNoBid && leader != kLeaderSealedTie)
             break;
         if (!found || active < 1 || bidder == last)
             break;
-        if (decide(1, seat(bidder)) != 16)
+        if (decide(kDecideBid, seat(bidder)) != kDecisionAuctionLeft)
             last = bidder;
     }
     g.completeAuction();
     const short owner = g.getPropertyOwner(sq);
-    log({GameLogEvent::kAuction, owner >= 0 ? owner : short(-1), sq});
+    log({GameLogEvent::kAuction, owner >= 0 ? owner : kNoSeat, sq});
 }
 
 // Squares a bankruptcy left waiting for auction are sold one after the other.
 void AIGameDriver::auctionLeftovers()
 {
-    for (int guard = 0; guard < Game::kSquares; ++guard) {
+    for (int guard = 0; guard < kSquares; ++guard) {
         const short sq = m_Game.findNextPropertyForAuction(0);
         if (sq < 0 || gameDecided())
             return;

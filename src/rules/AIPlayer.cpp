@@ -5,6 +5,7 @@
 #include "engine/txutility/TXUtil.h"
 #include "files/io/StorageDirectory.h"
 #include "files/json/JsonReader.h"
+#include "rules/SeatCodes.h"
 
 namespace Qorv::VantryDavivov {
 
@@ -20,9 +21,9 @@ using Qorv::Json::JsonReader;
 
 const char* strengthFileName(int level)
 {
-    if (level == 1)
+    if (level == kAILevelEasy)
         return "AIData/aiplayer_easy.json";
-    if (level == 3)
+    if (level == kAILevelHard)
         return "AIData/aiplayer_hard.json";
     return "AIData/aiplayer_normal.json";
 }

@@ -2,8 +2,10 @@
 
 #include "files/tuning/OverrrideSystemManager.h"
 #include "rules/AIPlayerData.h"
+#include "rules/DecisionCode.h"
 #include "rules/Player.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,11 +13,8 @@ namespace Qorv::VantryDavivov {
 
 // The computer player: a seat that decides for itself. While it has the turn
 // the controller calls DoTurn once per frame; each call takes at most one
-// decision, applies it to the rules model and returns a result code:
-// -1 nothing, 0 roll, 1 bail paid, 2 jail card used, 3 trade offered to a
-// human, 4 computer trade done, 5 build committed, 6 money raised, 7 end the
-// turn, 12 property bought, 13 property passed. Outside its turn it answers
-// auction bids (15 bid, 16 left), trade approvals and the speed-mode choices.
+// decision, applies it to the rules model and returns a DecisionCode. Outside
+// its turn it answers auction bids, trade approvals and the speed-mode choices.
 // Tuning comes from the compiled tables and the strength file of its level.
 class AIPlayer : public Player, public Qorv::OverrrideSystemManager {
 public:
@@ -37,9 +36,10 @@ public:
     const Player::ForcetradeData& getForceTradeData() const { return m_ForceTradeData; }
 
     // ---- Decisions asked by the controller ----
-    // Trade answer (computer-player trades, AIPlayer_trade*.cpp).
+    // kDecisionTradeAccepted, kDecisionTradeRejected or kDecisionTradeCountered
+    // (the changed offer stands); sets the acceptance of the seat's side.
     virtual int AskApproveTrade();
-    // 15 when a bid was placed, 16 when the seat left the auction.
+    // kDecisionAuctionBid, or kDecisionAuctionLeft when the seat left.
     virtual int MakeAuctionBid();
     virtual int DoTurn();
     // Defaults of the seat's level, then its strength file (see AIPlayer.cpp).
@@ -48,15 +48,19 @@ public:
     virtual short GetProfileIndex() { return m_AIData.GetProfileInUse(); }
 
     // ---- Turn decisions (AIPlayer_turn.cpp) ----
-    // 12 bought, 13 passed, 6 money raised first, -1 (human seat); -1 = own square.
+    // kDecisionPropertyBought, kDecisionPropertyPassed, kDecisionMoneyRaised
+    // (the purchase follows), kDecisionNone for a human seat; -1 = own square.
     virtual int AskBuyProperty(short square);
     virtual int BuildHouses();
     virtual int UnmortgageProperty(int extraCash);
-    // Trade offers (computer-player trades): 3 human asked, 4 done, -1 none.
+    // Trade offers: kDecisionTradeOffered (a human partner is asked),
+    // kDecisionComputerTradeDone, kDecisionNone.
     virtual int CheckOfferTrade();
     virtual int CheckOfferFairTrade();
     virtual int CheckOfferStealCard();
-    virtual short FindPropertyToTradeFor(bool eager, short group);
+    // A square to ask `partner` (or kAnyPartner) for; 0 for none.
+    static constexpr short kAnyPartner = -2;
+    virtual short FindPropertyToTradeFor(bool eager, short partner);
     virtual bool CheckPayToGetOutOFJail();
     virtual int CheckTradeForGetOutOFJailCard();
 
@@ -66,7 +70,7 @@ public:
     virtual int GetMinCashReserve();
     virtual int CostPerTurn();
     virtual int NextMovesEstimatedCost();
-    // 6 when a sale or mortgage was committed, -1 when nothing was done.
+    // kDecisionMoneyRaised when a sale or mortgage was committed, else kDecisionNone.
     virtual int AISellAndMortgage(int amount, unsigned char mortgageOnly);
     // True (build committed) once cash - build total reaches `amount`.
     virtual bool MortgageGroup(short group, int amount);
@@ -74,8 +78,13 @@ public:
 
     // ---- Trade bookkeeping (computer-player trades, AIPlayer_trade*.cpp) ----
     virtual void InitTrade(short partner);
-    // Worth received minus worth given; 10 when the seat is not in the trade.
+    // ComputeTradeValues' answer for a seat that is not one of the trade's
+    // two seats; no value difference reaches it.
+    static constexpr int kNotInTrade = INT32_MIN;
+    // Worth received minus worth given; kNotInTrade when the seat is not in
+    // the trade.
     virtual int ComputeTradeValues();
+
     virtual int GetEstimatedTradeValue(short side);
     virtual int GetMyEstimatedTradeValue();
     virtual int GetMinTradeValue();

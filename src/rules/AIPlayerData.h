@@ -1,5 +1,8 @@
 #pragma once
 
+#include "rules/AITuningRow.h"
+#include "rules/GameDimensions.h"
+
 #include <cstdint>
 
 namespace Qorv::VantryDavivov {
@@ -9,11 +12,10 @@ namespace Qorv::VantryDavivov {
 class AIPlayerData {
 public:
     static const int kProfiles = 4;
-    static const int kRows = 55;
+    static const int kRows = kAITuningRows;
     static const int kGroups = 8;
     static const int kMortgageRows = 9;
     static const int kTradeRows = 20;
-    static const int kSquares = 40;
 
     // Defaults, then a random profile drawn from the shared generator.
     AIPlayerData();

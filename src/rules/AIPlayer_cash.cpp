@@ -1,15 +1,18 @@
 #include "rules/AIPlayer.h"
 
 #include "board/BoardManager.h"
+#include "rules/DecisionCode.h"
 #include "rules/Game.h"
+#include "rules/HouseRuleCodes.h"
+#include "rules/SquareCodes.h"
 
 #include <algorithm>
 
 namespace Qorv::VantryDavivov {
 
 namespace {
-const short kStations = 9;
-const short kUtilities = 10;
+const short kStations = kGroupStations;
+const short kUtilities = kGroupUtilities;
 const int kDiceWays[13] = {0, 0, 1, 2, 3, 4, 5, 6, 5, 4, 3, 2, 1};
 } // namespace
 
@@ -17,44 +20,45 @@ int AIPlayer::AISellAndMortgage(int amount, unsigned char mortgageOnly)
 {
     const int available = getTotalMoneyAvailable();
     if (!(m_iCash < amount && amount <= available))
-        return -1;
+        return kDecisionNone;
     Game& g = game();
     const int steps = m_AIData.GetMortgageOrder(0);
     g.initBuilding(m_sPlayerID);
     for (short index = 1; index <= steps; ++index) {
         if (runSellStep(m_AIData.GetMortgageOrder(index), amount, mortgageOnly))
-            return 6;
+            return kDecisionMoneyRaised;
     }
     if (mortgageOnly == 0 || m_iCash - g.getTotalBuildingCost() >= amount) {
         g.doBuilding(false);
-        return 6;
+        return kDecisionMoneyRaised;
     }
     g.cancelBuild();
-    return -1;
+    return kDecisionNone;
 }
 
 // True when the step committed the build.
 bool AIPlayer::runSellStep(int code, int amount, unsigned char mortgageOnly)
 {
     switch (code) {
-    case 1:
+    case kSellMortgageSingleSquares:
         return mortgageGroupsWhere(amount, &AIPlayer::holdsExactlyOne);
-    case 2:
+    case kSellMortgageSingleUtility:
         return holdsExactlyOne(kUtilities) && MortgageGroup(kUtilities, amount);
-    case 3:
+    case kSellMortgageStations:
         return holdsAny(kStations) && MortgageGroup(kStations, amount);
-    case 4:
+    case kSellMortgageUtilities:
         return holdsAny(kUtilities) && MortgageGroup(kUtilities, amount);
-    case 5:
-        if (game().getGameType() == 3 && mortgageGroupsWhere(amount, &AIPlayer::holdsExactlyOne))
+    case kSellMortgagePartGroups:
+        if (game().getGameType() == kGameTypeSpeedBoard
+            && mortgageGroupsWhere(amount, &AIPlayer::holdsExactlyOne))
             return true;
         return mortgageGroupsWhere(amount, &AIPlayer::holdsPart);
-    case 6:
+    case kSellMortgageUnbuiltGroups:
         return mortgageOnly == 0 && mortgageGroupsWhere(amount, &AIPlayer::holdsUnbuilt);
-    case 7:
-    case 8:
-        return mortgageOnly == 0 && sellInCompleteGroups(amount, code == 8);
-    case 9:
+    case kSellBuildingsThenMortgage:
+    case kSellBuildingsOnly:
+        return mortgageOnly == 0 && sellInCompleteGroups(amount, code == kSellBuildingsOnly);
+    case kSellAnything:
         return mortgageOnly == 0 && sellSquareBySquare(amount);
     default:
         return false;
@@ -139,8 +143,8 @@ bool AIPlayer::sellGroupBuildings(short group, int amount, bool buildingsOnly)
             return false;
         if (g.removeAHouseFromProperty(sq, true) == 0)
             return false;
-        if (buildingsOnly && g.getHousesBeingBuiltTo(sq) == -1 && !g.isPropertyMortgaged(sq)
-            && g.getHousesBeingBuilt(sq) < 0) {
+        if (buildingsOnly && g.getHousesBeingBuiltTo(sq) == kLevelMortgaged
+            && !g.isPropertyMortgaged(sq) && g.getHousesBeingBuilt(sq) < 0) {
             int status = 0;
             g.addAHouseToProperty(sq, status, true, false);
             return false;
@@ -170,7 +174,8 @@ bool AIPlayer::sellSquareBySquare(int amount)
 
 int AIPlayer::GetMinCashReserve()
 {
-    return std::max({CostPerTurn() * data(40) / 100, NextMovesEstimatedCost(), data(41)});
+    return std::max({CostPerTurn() * data(kAIReserveOfCostPerTurn) / 100, NextMovesEstimatedCost(),
+        data(kAIMinCashReserve)});
 }
 
 int AIPlayer::CostPerTurn()
@@ -179,14 +184,15 @@ int AIPlayer::CostPerTurn()
     int sum = 0;
     for (short sq = 0; sq < g.getBoardSize(); ++sq) {
         const short owner = g.getPropertyOwner(sq);
-        if (owner < 0 || owner >= Game::kSeats || owner == m_sPlayerID)
+        if (owner < 0 || owner >= kSeats || owner == m_sPlayerID)
             continue;
         const int rent = g.getEstimatedPropertyRent(sq, g.getPropertyHouses(sq));
         sum += g.getPropertyGroupID(sq) == kUtilities ? rent * 7 : rent;
     }
     sum += computeIncomeTax(true) + g.getLuxuryTax();
-    if (g.getJackpotRule() != -1 && g.getJackpotRule() != -2)
+    if (!jackpotCollects(g.getJackpotRule()))
         sum -= g.getJackpot();
+
     return sum / static_cast<int>(m_iBoardSquareCount) - g.getSalary() / 6;
 }
 
@@ -197,7 +203,7 @@ int AIPlayer::squareCost(short sq, int t)
     const int w = kDiceWays[t];
     int cost = 0;
     const short owner = g.getPropertyOwner(sq);
-    if (owner >= 0 && owner < Game::kSeats && owner != m_sPlayerID) {
+    if (owner >= 0 && owner < kSeats && owner != m_sPlayerID) {
         const int rent = g.getEstimatedPropertyRent(sq, g.getPropertyHouses(sq));
         cost += g.getPropertyGroupID(sq) == kUtilities ? t * rent * w : rent * w;
     } else if (sq == b.GetIncomeTaxSquareIndex()) {

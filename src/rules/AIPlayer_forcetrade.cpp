@@ -1,6 +1,7 @@
 #include "rules/AIPlayer.h"
 
 #include "rules/Game.h"
+#include "rules/SquareCodes.h"
 
 #include <algorithm>
 
@@ -11,7 +12,7 @@ bool AIPlayer::willTradeGiveOtherPlayerVantry(short sq)
     Game& g = game();
     const short owner = g.getPropertyOwner(sq);
     const int group = g.getPropertyGroupID(sq);
-    if (group < 1)
+    if (group < kGroupFirstColour)
         return false;
     for (short m : g.getGroupMembers(static_cast<short>(group))) {
         if (m != sq && g.getPropertyOwner(m) != owner)
@@ -46,7 +47,7 @@ int AIPlayer::forceTradeForVantry(int cost, bool anyOwner)
     Game& g = game();
     for (short sq = static_cast<short>(g.getBoardSize() - 1); sq >= 0; --sq) {
         const int group = g.getPropertyGroupID(sq);
-        if (group < 1)
+        if (group < kGroupFirstColour)
             continue;
         const std::vector<short> members = g.getGroupMembers(static_cast<short>(group));
         short mine = -1, theirs = -1;
@@ -54,7 +55,7 @@ int AIPlayer::forceTradeForVantry(int cost, bool anyOwner)
             const short owner = g.getPropertyOwner(m);
             if (owner == m_sPlayerID)
                 mine = m;
-            else if (owner >= 0 && owner < Game::kSeats && theirs < 0)
+            else if (owner >= 0 && owner < kSeats && theirs < 0)
                 theirs = m;
         }
         if (mine < 0 || theirs < 0)
@@ -71,7 +72,7 @@ int AIPlayer::forceTradeForBetterProperty(int cost, bool anyOwner)
     for (short sq = static_cast<short>(g.getBoardSize() - 1); sq >= 0; --sq) {
         const short owner = g.getPropertyOwner(sq);
         const int group = g.getPropertyGroupID(sq);
-        if (owner < 0 || owner >= Game::kSeats || owner == m_sPlayerID || group < 1)
+        if (owner < 0 || owner >= kSeats || owner == m_sPlayerID || group < kGroupFirstColour)
             continue;
         if (g.doesPlayerOwnGroup(owner, static_cast<short>(group)) || g.getPropertyCost(sq) <= cost)
             continue;
@@ -85,14 +86,18 @@ int AIPlayer::calculateExtraTradeCash(short other, int ownCost)
 {
     const int p = game().getPropertyCost(other);
     const int m = std::max(p, ownCost);
-    const int j1 = data(52) != 0 ? randomDraw(data(52)) : 0;
-    const int j2 = data(52) != 0 ? randomDraw(data(52)) : 0;
+    const int j1
+        = data(kAIForcedTradeRandomExtra) != 0 ? randomDraw(data(kAIForcedTradeRandomExtra)) : 0;
+    const int j2
+        = data(kAIForcedTradeRandomExtra) != 0 ? randomDraw(data(kAIForcedTradeRandomExtra)) : 0;
     const float fm = static_cast<float>(m);
     int extra = 0;
     if (p - ownCost <= 0)
-        extra = static_cast<int>(fm - fm * static_cast<float>(data(51) + j2) / 100.0f);
+        extra = static_cast<int>(
+            fm - fm * static_cast<float>(data(kAIForcedTradeCheaper) + j2) / 100.0f);
     else
-        extra = static_cast<int>(fm * static_cast<float>(data(50) + j1) / 100.0f - fm);
+        extra = static_cast<int>(
+            fm * static_cast<float>(data(kAIForcedTradeDearer) + j1) / 100.0f - fm);
     return static_cast<int16_t>(extra + p - ownCost);
 }
 
@@ -129,7 +134,8 @@ Player::ForcetradeData AIPlayer::executeForceTrade()
     return r;
 }
 
-// Opens the forced trade with the other square's owner; 3 human owner, 4 computer.
+// Opens the forced trade with the other square's owner: kDecisionTradeOffered
+// for a human owner, kDecisionComputerTradeDone for a computer.
 int AIPlayer::offerForceTrade(short other, short own, int cash, bool flagOwn)
 {
     Game& g = game();
@@ -140,7 +146,7 @@ int AIPlayer::offerForceTrade(short other, short own, int cash, bool flagOwn)
         g.flagPropertyForTrade(own, true);
     if (cash != 0)
         g.setTradeMoney(cash);
-    return g.getPlayer(owner)->isHuman() ? 3 : 4;
+    return g.getPlayer(owner)->isHuman() ? kDecisionTradeOffered : kDecisionComputerTradeDone;
 }
 
 int AIPlayer::CheckOfferFairTrade()
@@ -150,7 +156,7 @@ int AIPlayer::CheckOfferFairTrade()
     const short other = static_cast<short>(m_ForceTradeData.otherSquare);
     const short own = static_cast<short>(m_ForceTradeData.ownSquare);
     if (other < 0)
-        return -1;
+        return kDecisionNone;
     Game& g = game();
     const int r = offerForceTrade(other, own, m_ForceTradeData.cash, true);
     const int ownPrice = own >= 0 ? g.getPropertyCost(own) : 0;
@@ -168,7 +174,7 @@ int AIPlayer::CheckOfferStealCard()
     if (other == -1)
         other = forceTradeForBetterProperty(0, true);
     if (other < 1)
-        return -1;
+        return kDecisionNone;
     m_ForceTradeData.otherSquare = other;
     return offerForceTrade(static_cast<short>(other), -1, 0, false);
 }

@@ -2,6 +2,8 @@
 
 #include "board/BoardManager.h"
 #include "rules/Game.h"
+#include "rules/SeatCodes.h"
+#include "rules/SquareCodes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -83,7 +85,7 @@ int AIPlayer::cheapestRentProperty(const std::vector<int>& squares)
             continue;
         } else {
             const short owner = g.getPropertyOwner(sq);
-            if (owner == -1) {
+            if (owner == kOwnerNone) {
                 taken = sq;
                 best = 0;
                 break;
@@ -100,8 +102,8 @@ int AIPlayer::cheapestRentProperty(const std::vector<int>& squares)
     }
     const int reserve = GetMinCashReserve();
     if (own >= 0 && isChestTile(taken)) {
-        const bool stay = chance(data(49));
-        if (!(stay && GetPercetageOfOpponentImprovedProperties() < data(48)
+        const bool stay = chance(data(kAIBusCardSquareChance));
+        if (!(stay && GetPercetageOfOpponentImprovedProperties() < data(kAIImprovedPercent)
                 && m_iCash - best >= reserve))
             return own;
     }
@@ -118,7 +120,7 @@ int AIPlayer::canHaveVantryWithPurchaseProperty(const std::vector<int>& squares)
     for (size_t k = 0; k < n; ++k) {
         const short sq = static_cast<short>(squares[(start + n - k) % n]);
         const int group = g.getPropertyGroupID(sq);
-        if (group < 1)
+        if (group < kGroupFirstColour)
             continue;
         bool all = true;
         for (short m : g.getGroupMembers(static_cast<short>(group)))
@@ -136,12 +138,12 @@ int AIPlayer::doIOwnAnyOfGroup(const std::vector<int>& squares)
     const size_t start = walkStart(squares);
     for (size_t k = 0; k < n; ++k) {
         const int group = g.getPropertyGroupID(static_cast<short>(squares[(start + n - k) % n]));
-        if (group < 1)
+        if (group < kGroupFirstColour)
             continue;
         int unowned = -1, mine = -1;
         for (short m : g.getGroupMembers(static_cast<short>(group))) {
             const short owner = g.getPropertyOwner(m);
-            if (owner == -1)
+            if (owner == kOwnerNone)
                 unowned = m;
             else if (owner == m_sPlayerID)
                 mine = m;
@@ -155,7 +157,7 @@ int AIPlayer::doIOwnAnyOfGroup(const std::vector<int>& squares)
 int AIPlayer::lastUnowned(const std::vector<int>& squares)
 {
     for (size_t i = squares.size(); i-- > 0;) {
-        if (game().getPropertyOwner(static_cast<short>(squares[i])) == -1)
+        if (game().getPropertyOwner(static_cast<short>(squares[i])) == kOwnerNone)
             return squares[i];
     }
     return -1;
@@ -167,7 +169,7 @@ int AIPlayer::getRushModeBusPropertyChoice(std::vector<int> squares)
         return -1;
     const int choice = cheapestRentProperty(squares);
     const int level = game().getCurrentPlayer()->getAILevelCurrent();
-    if (level == 3) {
+    if (level == kAILevelHard) {
         int c = canHaveVantryWithPurchaseProperty(squares);
         if (c < 0)
             c = doIOwnAnyOfGroup(squares);
@@ -175,7 +177,7 @@ int AIPlayer::getRushModeBusPropertyChoice(std::vector<int> squares)
             c = lastUnowned(squares);
         return c >= 0 ? c : choice;
     }
-    if (level == 2) {
+    if (level == kAILevelNormal) {
         const int c = lastUnowned(squares);
         if (c >= 0)
             return c;
@@ -189,7 +191,7 @@ int AIPlayer::getRushModeBusPropertyChoice(std::vector<int> squares)
 bool AIPlayer::ShouldPerformPlayerLevelUpgrade()
 {
     Game& g = game();
-    if (g.getGameType() != 3 || isHuman())
+    if (g.getGameType() != kGameTypeSpeedBoard || isHuman())
         return false;
     const int reserve = GetMinCashReserve();
     if (m_iCash < reserve)
@@ -197,7 +199,7 @@ bool AIPlayer::ShouldPerformPlayerLevelUpgrade()
     const int roll = randomDraw(100);
     int all = 0, owned = 0, improved = 0;
     for (short sq = 0; sq < g.getBoardSize(); ++sq) {
-        if (g.getPropertyGroupID(sq) <= 0)
+        if (g.getPropertyGroupID(sq) < kGroupFirstColour)
             continue;
         ++all;
         const short owner = g.getPropertyOwner(sq);
@@ -206,15 +208,17 @@ bool AIPlayer::ShouldPerformPlayerLevelUpgrade()
     }
     const int ownedPct = all > 0 ? owned * 100 / all : 0;
     const int improvedPct = all > 0 ? improved * 100 / all : 0;
-    bool d = ownedPct < data(47) ? true : improvedPct >= data(48);
+    bool d
+        = ownedPct < data(kAILevelUpOwnedPercent) ? true : improvedPct >= data(kAIImprovedPercent);
     const short here = g.getPropertyOwner(m_sSquare);
     if (here >= 0 && here != m_sPlayerID && g.getPropertyHouses(m_sSquare) >= 1)
         d = false;
-    if (data(46) < roll)
+    if (data(kAIEarlyBailChance) < roll)
         d = !d;
     if (m_iCash == reserve) {
-        const bool few = improvedPct < data(48);
-        return !((few && roll < data(53)) || (!few && roll < data(46)));
+        const bool few = improvedPct < data(kAIImprovedPercent);
+        return !((few && roll < data(kAILevelUpFewImprovedChance))
+            || (!few && roll < data(kAIEarlyBailChance)));
     }
     return d;
 }

@@ -2,6 +2,8 @@
 // its answer (accept, reject or one counter-offer) and the money it adds.
 // m_iTradeValue[s] is the worth, to this seat, of what side s gives.
 #include "rules/AIPlayer.h"
+#include "rules/DecisionCode.h"
+#include "rules/HouseRuleCodes.h"
 
 #include "rules/Game.h"
 
@@ -26,7 +28,7 @@ int roundUp(int x, int step)
 
 bool seatFlagsInGroup(Game& g, short seat, int group)
 {
-    for (short sq = 0; sq < Game::kSquares; ++sq) {
+    for (short sq = 0; sq < kSquares; ++sq) {
         if (g.m_bTradeFlags[sq] && g.m_sOwner[sq] == seat && g.getPropertyGroupID(sq) == group)
             return true;
     }
@@ -58,12 +60,12 @@ int AIPlayer::GetMinTradeValue()
 
 int AIPlayer::jailCardPrice()
 {
-    return game().getMoneyUnit() * game().getPackDefault(2);
+    return game().getMoneyUnit() * game().getPackDefault(kPackJailCardPrice);
 }
 
 int AIPlayer::tradeMoneyStep()
 {
-    return game().getMoneyUnit() * game().getPackDefault(13);
+    return game().getMoneyUnit() * game().getPackDefault(kPackTradeMoneyStep);
 }
 
 short AIPlayer::tradePartnerSeat()
@@ -84,7 +86,7 @@ int AIPlayer::ComputeTradeValues()
     else if (g.m_sTradePlayers[1] == m_sPlayerID)
         m_sMyTradeSide = 1;
     else
-        return 10;
+        return kNotInTrade;
     m_iMinTradeValue = 0;
     m_iTradeValue[0] = m_iTradeValue[1] = 0;
     int squares = 0;
@@ -101,7 +103,7 @@ void AIPlayer::tradeSquareValues(short seat, int& squares, int& received)
     Game& g = game();
     for (int s = 0; s < 2; ++s) {
         const short giver = g.m_sTradePlayers[s];
-        for (short sq = 0; sq < Game::kSquares; ++sq) {
+        for (short sq = 0; sq < kSquares; ++sq) {
             if (!g.m_bTradeFlags[sq] || g.m_sOwner[sq] != giver)
                 continue;
             const int value = EstimatePropertyValue(sq, seat);
@@ -138,7 +140,8 @@ void AIPlayer::tradeCardValues(short seat)
 void AIPlayer::tradeMoneyValues()
 {
     const int m = game().m_iTradeMoney;
-    const int p = data(21) + m_iTradeWillingness * data(22) / 100;
+    const int p
+        = data(kAITradeMoneyCounted) + m_iTradeWillingness * data(kAITradeMoneyWillingness) / 100;
     if (m < 1) {
         m_iTradeValue[1] -= m;
         if (m_sMyTradeSide == 1)
@@ -156,12 +159,13 @@ void AIPlayer::discountHumanPartner(short partner, int squares, int received)
 {
     const Player* p = game().getPlayer(partner);
     const bool human = p != nullptr && p->isHuman();
-    const bool rich = human && m_iCash >= data(29);
-    int f = data(27);
-    if (rich && data(30) != 0) {
-        f = data(27) - (m_iCash - data(29)) / data(30);
-        if (f < data(31))
-            f = data(31);
+    const bool rich = human && m_iCash >= data(kAIHumanDiscountCash);
+    int f = data(kAIHumanOfferCounted);
+    if (rich && data(kAIHumanDiscountStep) != 0) {
+        f = data(kAIHumanOfferCounted)
+            - (m_iCash - data(kAIHumanDiscountCash)) / data(kAIHumanDiscountStep);
+        if (f < data(kAIHumanDiscountFloor))
+            f = data(kAIHumanDiscountFloor);
     }
     const short other = otherTradeSide();
     int& value = m_iTradeValue[other];
@@ -177,9 +181,10 @@ int AIPlayer::AskApproveTrade()
 {
     Game& g = game();
     if (g.m_sTradePlayers[0] != m_sPlayerID && g.m_sTradePlayers[1] != m_sPlayerID)
-        return 10;
+        return kDecisionTradeRejected;
     const int result = askApproveTrade();
-    g.setTradeAccepted(g.m_sTradePlayers[0] == m_sPlayerID ? 0 : 1, result != 10);
+    g.setTradeAccepted(
+        g.m_sTradePlayers[0] == m_sPlayerID ? 0 : 1, result != kDecisionTradeRejected);
     return result;
 }
 
@@ -193,12 +198,13 @@ int AIPlayer::askApproveTrade()
     const int own = m_iTradeValue[m_sMyTradeSide];
     const int theirs = m_iTradeValue[otherTradeSide()];
     const int64_t twiceLower = 2 * int64_t(own < theirs ? own : theirs);
-    const int64_t tolerance = twiceLower < data(1) ? twiceLower : data(1);
+    const int64_t tolerance
+        = twiceLower < data(kAITradeDifferenceCap) ? twiceLower : data(kAITradeDifferenceCap);
     if (!refused && m_iMinTradeValue <= theirs && (own < theirs || std::llabs(d) < tolerance))
-        return 9;
+        return kDecisionTradeAccepted;
     if (!refused && !m_bCounterOffered && makeCounterOffer(partner))
-        return 11;
-    return 10;
+        return kDecisionTradeCountered;
+    return kDecisionTradeRejected;
 }
 
 // True when every other square of `square`'s group belongs to `seat`.
@@ -223,7 +229,7 @@ bool AIPlayer::refusesByGroups(short partner)
     const int theirs = g.numberOfPropertiesForTrade(otherTradeSide());
     int given = 0;
     int received = 0;
-    for (short sq = 0; sq < Game::kSquares; ++sq) {
+    for (short sq = 0; sq < kSquares; ++sq) {
         if (!g.m_bTradeFlags[sq])
             continue;
         const int group = g.getPropertyGroupID(sq);
@@ -232,7 +238,8 @@ bool AIPlayer::refusesByGroups(short partner)
                 return true;
             if (othersOfGroupOwnedBy(sq, partner))
                 ++given;
-            if (data(35) != 0 && seatFlagsInGroup(g, partner, group) && !(human && mine < theirs))
+            if (data(kAIRefuseSwapInGroup) != 0 && seatFlagsInGroup(g, partner, group)
+                && !(human && mine < theirs))
                 return true;
         } else if (g.m_sOwner[sq] == partner && othersOfGroupOwnedBy(sq, m_sPlayerID)) {
             ++received;
@@ -246,7 +253,7 @@ bool AIPlayer::refusesByMoney(short partner)
     Game& g = game();
     const Player* p = g.getPlayer(partner);
     const bool human = p != nullptr && p->isHuman();
-    if (data(34) != 0 && human) {
+    if (data(kAIRefuseReserveForHuman) != 0 && human) {
         const int paid = m_sMyTradeSide == 0 ? g.m_iTradeMoney : -g.m_iTradeMoney;
         if (paid > 0) {
             const int need = GetMinCashReserve() + paid;
@@ -254,7 +261,7 @@ bool AIPlayer::refusesByMoney(short partner)
                 return true;
         }
     }
-    if (data(33) == 0)
+    if (data(kAIRefuseGiftToRicherSeat) == 0)
         return false;
     return g.numberOfPropertiesForTrade(otherTradeSide()) == 0
         && g.numberOfPropertiesForTrade(m_sMyTradeSide) >= 1
@@ -280,7 +287,8 @@ bool AIPlayer::makeCounterOffer(short partner)
     AddTradeMoney(1);
     ComputeTradeValues();
     const int own = m_iTradeValue[m_sMyTradeSide];
-    if (own != 0 && own >= m_iTradeValue[otherTradeSide()] / 4 && AskApproveTrade() == 9)
+    if (own != 0 && own >= m_iTradeValue[otherTradeSide()] / 4
+        && AskApproveTrade() == kDecisionTradeAccepted)
         return true;
     g.restoreTradeData();
     return false;
@@ -293,11 +301,12 @@ int AIPlayer::AddTradeMoney(unsigned char more)
     ComputeTradeValues();
     const int give = m_iTradeValue[m_sMyTradeSide];
     const int get = m_iTradeValue[otherTradeSide()];
-    const int target = get * data(28) / 100;
+    const int target = get * data(kAIAimToGive) / 100;
     const int step = tradeMoneyStep();
     int amount = 0;
     if (give < target) {
-        const int least = roundUp(target * (data(23) + data(24)) / 100 - give, step);
+        const int least = roundUp(
+            target * (data(kAIGiveAwayValue) + data(kAIGiveAwayWillingness)) / 100 - give, step);
         int pay = (target - give) >> 1;
         if (more)
             pay *= 2;
@@ -311,7 +320,11 @@ int AIPlayer::AddTradeMoney(unsigned char more)
         int ask = (give - target) >> 1;
         if (more)
             ask -= (give - target) >> 2;
-        const int least = give * (data(23) + m_iTradeWillingness * data(24) / 100) / 100 - target;
+        const int least = give
+                * (data(kAIGiveAwayValue)
+                    + m_iTradeWillingness * data(kAIGiveAwayWillingness) / 100)
+                / 100
+            - target;
         ask = roundDown(ask + (step >> 1), step);
         if (ask < least && least > 0)
             ask = least;
@@ -329,7 +342,7 @@ bool AIPlayer::CompareTradeToPrevious(int seat)
         return false;
     const Game& g = game();
     const RememberedTrade& r = m_RememberedTrades[seat];
-    for (int sq = 0; sq < Game::kSquares; ++sq) {
+    for (int sq = 0; sq < kSquares; ++sq) {
         if (r.squareFlags[sq] != int16_t(g.m_bTradeFlags[sq]))
             return false;
     }
@@ -346,7 +359,7 @@ void AIPlayer::RemeberTrade(int seat)
         return;
     const Game& g = game();
     RememberedTrade& r = m_RememberedTrades[seat];
-    for (int sq = 0; sq < Game::kSquares; ++sq)
+    for (int sq = 0; sq < kSquares; ++sq)
         r.squareFlags[sq] = g.m_bTradeFlags[sq];
     for (int d = 0; d < 2; ++d)
         r.jailCardFlags[d] = g.m_bTradeJailCards[d];
@@ -358,13 +371,13 @@ int AIPlayer::HandleAItoAITrades()
 {
     Game& g = game();
     AIPlayer* partner = dynamic_cast<AIPlayer*>(g.getPlayer(m_sTradePartner));
-    int answer = partner != nullptr ? partner->AskApproveTrade() : 10;
-    if (answer == 11)
+    int answer = partner != nullptr ? partner->AskApproveTrade() : kDecisionTradeRejected;
+    if (answer == kDecisionTradeCountered)
         answer = AskApproveTrade();
-    if (answer == 9 && g.doTrade() == 1)
-        return 4;
+    if (answer == kDecisionTradeAccepted && g.doTrade() == 1)
+        return kDecisionComputerTradeDone;
     g.cancelTrade();
-    return -1;
+    return kDecisionNone;
 }
 
 } // namespace Qorv::VantryDavivov

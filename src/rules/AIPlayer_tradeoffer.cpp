@@ -3,6 +3,7 @@
 #include "rules/AIPlayer.h"
 
 #include "rules/Game.h"
+#include "rules/SeatCodes.h"
 
 namespace Qorv::VantryDavivov {
 
@@ -16,7 +17,7 @@ const int kTradeCodes = 18;
 short AIPlayer::FindPropertyToTradeFor(bool eager, short partner)
 {
     int count = m_AIData.GetTradeOrder(18);
-    if (eager || m_sTurnsSinceTradeOffer > data(4))
+    if (eager || m_sTurnsSinceTradeOffer > data(kAITurnsBeforeLongTargetList))
         count = m_AIData.GetTradeOrder(19);
     if (count > kTradeCodes)
         count = kTradeCodes;
@@ -40,12 +41,13 @@ bool AIPlayer::tradeCodeCandidate(int code, short partner, short& candidate)
         return false;
     const std::vector<short> members = g.getGroupMembers(group);
     for (short m : members) {
-        if (g.m_sOwner[m] == m_sPlayerID && m_AIData.GetPropertyTurnsOwned(m) < data(32))
+        if (g.m_sOwner[m] == m_sPlayerID
+            && m_AIData.GetPropertyTurnsOwned(m) < data(kAITurnsHeldBeforeTrading))
             return false;
     }
     for (short m : members) {
         const short owner = g.m_sOwner[m];
-        if (owner < 0 || owner == m_sPlayerID || (partner != -2 && owner != partner))
+        if (owner < 0 || owner == m_sPlayerID || (partner != kAnyPartner && owner != partner))
             continue;
         if (!acceptableTradeTarget(m))
             return false;
@@ -60,24 +62,25 @@ bool AIPlayer::tradeCodeCandidate(int code, short partner, short& candidate)
 bool AIPlayer::acceptableTradeTarget(short square)
 {
     Game& g = game();
-    if (m_AIData.GetPropertyTurnsOwned(square) < data(32))
+    if (m_AIData.GetPropertyTurnsOwned(square) < data(kAITurnsHeldBeforeTrading))
         return false;
     if (g.m_bTradeInProgress && g.m_bTradeFlags[square])
         return false;
     if (!WillTradeProvideSameVantryCountToAllParties(square))
         return false;
-    return !(square == m_sLastTradeTarget && m_sTurnsSinceTradeOffer <= data(3));
+    return !(
+        square == m_sLastTradeTarget && m_sTurnsSinceTradeOffer <= data(kAITurnsBeforeAskingAgain));
 }
 
 bool AIPlayer::WillTradeProvideSameVantryCountToAllParties(short square)
 {
     Game& g = game();
-    if (square < 0 || square >= Game::kSquares)
+    if (square < 0 || square >= kSquares)
         return true;
     const short owner = g.m_sOwner[square];
     const bool completesMine = othersOfGroupOwnedBy(square, m_sPlayerID);
     bool completesTheirs = false;
-    for (short sq = 0; sq < Game::kSquares && !completesTheirs; ++sq) {
+    for (short sq = 0; sq < kSquares && !completesTheirs; ++sq) {
         if (g.m_sOwner[sq] == m_sPlayerID && othersOfGroupOwnedBy(sq, owner))
             completesTheirs = true;
     }
@@ -102,7 +105,7 @@ int AIPlayer::offerCompletingSquare(short target, int low, int& sum)
     const short targetGroup = static_cast<short>(g.getPropertyGroupID(target));
     const int bounds[2] = {low, 0};
     for (int bound : bounds) {
-        for (short sq = 0; sq < Game::kSquares; ++sq) {
+        for (short sq = 0; sq < kSquares; ++sq) {
             if (!offerableSquare(sq, targetGroup) || !othersOfGroupOwnedBy(sq, owner))
                 continue;
             const int v = EstimatePropertyValue(sq, m_sPlayerID);
@@ -123,7 +126,7 @@ int AIPlayer::offerPlainSquares(short target, int bound, int high, int cap, int&
     Game& g = game();
     const short targetGroup = static_cast<short>(g.getPropertyGroupID(target));
     int flagged = 0;
-    for (short sq = 0; sq < Game::kSquares; ++sq) {
+    for (short sq = 0; sq < kSquares; ++sq) {
         if (!offerableSquare(sq, targetGroup))
             continue;
         const int total = EstimatePropertyValue(sq, m_sPlayerID) + sum;
@@ -138,18 +141,18 @@ int AIPlayer::offerPlainSquares(short target, int bound, int high, int cap, int&
 
 int AIPlayer::CheckOfferTrade()
 {
-    if (m_sTurnsSinceTradeOffer <= data(2))
-        return -1;
-    const short target = FindPropertyToTradeFor(false, -2);
+    if (m_sTurnsSinceTradeOffer <= data(kAITurnsBetweenTradeOffers))
+        return kDecisionNone;
+    const short target = FindPropertyToTradeFor(false, kAnyPartner);
     if (target == 0)
-        return -1;
+        return kDecisionNone;
     Game& g = game();
     const short owner = g.m_sOwner[target];
     m_sTurnsSinceTradeOffer = 0;
     if (!g.initTrade(m_sPlayerID, owner))
-        return -1;
+        return kDecisionNone;
     const int value = EstimatePropertyValue(target, m_sPlayerID);
-    const int cap = data(28) * value / 100;
+    const int cap = data(kAIAimToGive) * value / 100;
     const int low = value / 2;
     const int high = value + value / 2;
     g.flagPropertyForTrade(target, true);
@@ -169,7 +172,7 @@ int AIPlayer::finishOffer(short target, short owner)
     AddTradeMoney(0);
     if (CompareTradeToPrevious(owner))
         AddTradeMoney(1);
-    const bool approved = AskApproveTrade() == 9;
+    const bool approved = AskApproveTrade() == kDecisionTradeAccepted;
     const int own = m_iTradeValue[m_sMyTradeSide];
     if (approved && own > 0 && own >= m_iTradeValue[otherTradeSide()] / 4
         && !CompareTradeToPrevious(owner)) {
@@ -179,19 +182,19 @@ int AIPlayer::finishOffer(short target, short owner)
         m_sLastTradeTarget = target;
         m_sTradePartner = owner;
         g.performInitTradeCallBack();
-        return g.getPlayer(owner)->isHuman() ? 3 : 4;
+        return g.getPlayer(owner)->isHuman() ? kDecisionTradeOffered : kDecisionComputerTradeDone;
     }
     g.cancelTrade();
-    return -1;
+    return kDecisionNone;
 }
 
 int AIPlayer::CheckTradeForGetOutOFJailCard()
 {
-    if (hasJailCard(0) || hasJailCard(1) || data(10) == 0)
-        return -1;
+    if (hasJailCard(0) || hasJailCard(1) || data(kAIBuyJailCardBeforeBail) == 0)
+        return kDecisionNone;
     Game& g = game();
-    short seller = -1;
-    for (short s = 0; s < g.getNumPlayers() && s < Game::kSeats && seller < 0; ++s) {
+    short seller = kNoSeat;
+    for (short s = 0; s < g.getNumPlayers() && s < kSeats && seller < 0; ++s) {
         const Player* p = g.getPlayer(s);
         if (s != m_sPlayerID && s != m_sJailCardAskedSeat
             && (p->hasJailCard(0) || p->hasJailCard(1)))
@@ -199,20 +202,20 @@ int AIPlayer::CheckTradeForGetOutOFJailCard()
     }
     const int price = jailCardPrice();
     if (seller < 0 || seller <= m_sJailCardAskedSeat || (price >= 0 && m_iCash < price))
-        return -1;
+        return kDecisionNone;
     m_sJailCardAskedSeat = seller;
     if (!g.initTrade(m_sPlayerID, seller))
-        return -1;
+        return kDecisionNone;
     g.setTradeMoney(price);
     g.flagGetOutJailCardForTrade(g.getPlayer(seller)->hasJailCard(0) ? 0 : 1, true);
-    if (AskApproveTrade() == 9) {
+    if (AskApproveTrade() == kDecisionTradeAccepted) {
         m_sTradePartner = seller;
         m_bCounterOffered = true;
         g.performInitTradeCallBack();
-        return g.getPlayer(seller)->isHuman() ? 3 : 4;
+        return g.getPlayer(seller)->isHuman() ? kDecisionTradeOffered : kDecisionComputerTradeDone;
     }
     g.cancelTrade();
-    return -1;
+    return kDecisionNone;
 }
 
 } // namespace Qorv::VantryDavivov

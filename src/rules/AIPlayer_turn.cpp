@@ -1,4 +1,7 @@
 #include "rules/AIPlayer.h"
+#include "rules/AuctionCodes.h"
+#include "rules/DecisionCode.h"
+#include "rules/SquareCodes.h"
 
 #include "rules/Game.h"
 
@@ -9,45 +12,47 @@ namespace Qorv::VantryDavivov {
 int AIPlayer::DoTurn()
 {
     if (m_iCash < 0)
-        return AISellAndMortgage(0, 0) == 6 ? 6 : 7;
+        return AISellAndMortgage(0, 0) == kDecisionMoneyRaised ? kDecisionMoneyRaised
+                                                               : kDecisionEndTurn;
     if (CheckPayToGetOutOFJail())
         return payBail();
     if (game().doesPlayerHaveChoiceToBuyProperty())
         return AskBuyProperty(-1);
     if (!m_bTurnOver)
-        return 0;
+        return kDecisionRoll;
     const int r = CheckOfferTrade();
-    if (r == -1)
-        return BuildHouses() == 5 ? 5 : 7;
-    if (r == 3)
-        return 3;
-    if (r == 4)
+    if (r == kDecisionNone)
+        return BuildHouses() == kDecisionBuilt ? kDecisionBuilt : kDecisionEndTurn;
+    if (r == kDecisionTradeOffered)
+        return kDecisionTradeOffered;
+    if (r == kDecisionComputerTradeDone)
         return HandleAItoAITrades();
-    return -1;
+    return kDecisionNone;
 }
 
 int AIPlayer::payBail()
 {
     if (hasJailCard(0) || hasJailCard(1)) {
         useGetOutOfJailFreeCard(-1);
-        return 2;
+        return kDecisionJailCardUsed;
     }
     const int r = CheckTradeForGetOutOFJailCard();
-    if (r == 4)
+    if (r == kDecisionComputerTradeDone)
         return HandleAItoAITrades();
-    if (r != -1)
+    if (r != kDecisionNone)
         return r;
     const int bail = game().getBail();
     if (m_iCash >= bail || bail < 0) {
         payToGetOutOfJail(true);
         if (m_iCash < 0)
-            return AISellAndMortgage(0, 0) == 6 ? 1 : 7;
-        return 1;
+            return AISellAndMortgage(0, 0) == kDecisionMoneyRaised ? kDecisionBailPaid
+                                                                   : kDecisionEndTurn;
+        return kDecisionBailPaid;
     }
-    if (AISellAndMortgage(bail, 0) == 6)
-        return 6;
+    if (AISellAndMortgage(bail, 0) == kDecisionMoneyRaised)
+        return kDecisionMoneyRaised;
     payToGetOutOfJail(true);
-    return 7;
+    return kDecisionEndTurn;
 }
 
 bool AIPlayer::CheckPayToGetOutOFJail()
@@ -62,9 +67,10 @@ bool AIPlayer::CheckPayToGetOutOFJail()
     const int bail = game().getBail();
     if (!card && bail >= 0 && m_iCash < bail)
         return false;
-    if (GetPercetageOfOpponentImprovedProperties() < data(54) && m_iCash >= GetMinCashReserve())
+    if (GetPercetageOfOpponentImprovedProperties() < data(kAIStayInJailImproved)
+        && m_iCash >= GetMinCashReserve())
         return true;
-    return chance(data(46));
+    return chance(data(kAIEarlyBailChance));
 }
 
 int AIPlayer::GetPercetageOfOpponentImprovedProperties()
@@ -72,7 +78,7 @@ int AIPlayer::GetPercetageOfOpponentImprovedProperties()
     Game& g = game();
     int all = 0, improved = 0;
     for (short sq = 0; sq < g.getBoardSize(); ++sq) {
-        if (g.getPropertyGroupID(sq) <= 0)
+        if (g.getPropertyGroupID(sq) < kGroupFirstColour)
             continue;
         ++all;
         const short owner = g.getPropertyOwner(sq);
@@ -87,16 +93,16 @@ int AIPlayer::GetPercetageOfOpponentImprovedProperties()
 int AIPlayer::AskBuyProperty(short square)
 {
     if (isHuman())
-        return -1;
+        return kDecisionNone;
     Game& g = game();
     const short sq = square < 0 ? m_sSquare : square;
     const int price = g.getPropertyCost(sq);
     const int group = g.getPropertyGroupID(sq);
-    const bool auctions = g.getAuctionMode() != 0;
+    const bool auctions = g.getAuctionMode() != kAuctionOff;
     const bool lastOfGroup
         = g.numberOfGroupNotOwnedByPlayer(static_cast<short>(group), m_sPlayerID) == 1;
     if (canAffordProperty(sq)) {
-        if (data(43) != 0 && auctions) {
+        if (data(kAIPassForCheapAuction) != 0 && auctions) {
             bool rivalCanBid = false;
             for (short s = 0; s < g.getNumPlayers(); ++s) {
                 Player* p = g.getPlayer(s);
@@ -104,17 +110,17 @@ int AIPlayer::AskBuyProperty(short square)
                     rivalCanBid = true;
             }
             if (!rivalCanBid)
-                return 13;
-        } else if (chance(lastOfGroup ? data(45) : data(44))) {
-            return 13;
+                return kDecisionPropertyPassed;
+        } else if (chance(lastOfGroup ? data(kAIPassLastOfGroupChance) : data(kAIPassChance))) {
+            return kDecisionPropertyPassed;
         }
         buyProperty(sq);
-        return 12;
+        return kDecisionPropertyBought;
     }
-    if (data(42) == 0 || !lastOfGroup)
-        return 13;
+    if (data(kAIRaiseMoneyForLastOfGroup) == 0 || !lastOfGroup)
+        return kDecisionPropertyPassed;
     int target = price;
-    if (data(43) != 0 && auctions) {
+    if (data(kAIPassForCheapAuction) != 0 && auctions) {
         int richest = 0;
         bool richer = false;
         for (short s = 0; s < g.getNumPlayers(); ++s) {
@@ -124,20 +130,21 @@ int AIPlayer::AskBuyProperty(short square)
                 richer = true;
         }
         if (!richer)
-            return 13;
+            return kDecisionPropertyPassed;
         target = std::min(richest + 1, price);
     }
-    return AISellAndMortgage(target, 1) != -1 ? 6 : 13;
+    return AISellAndMortgage(target, 1) != kDecisionNone ? kDecisionMoneyRaised
+                                                         : kDecisionPropertyPassed;
 }
 
 short AIPlayer::groupToBuild()
 {
     Game& g = game();
-    for (short prio = 8; prio >= 1; --prio) {
+    for (short prio = AIPlayerData::kGroups; prio >= 1; --prio) {
         const short group = static_cast<short>(m_AIData.GetAIGroupFromPriority(prio));
         if (!g.doesPlayerOwnGroup(m_sPlayerID, group) || g.isGroupCompletelyBuiltUp(group))
             continue;
-        if (data(0) != 0 && !IsAPlayerLikelyToLandOnGroup(group))
+        if (data(kAIBuildWhereRivalsLand) != 0 && !IsAPlayerLikelyToLandOnGroup(group))
             continue;
         return group;
     }
@@ -148,7 +155,7 @@ int AIPlayer::BuildHouses()
 {
     const int reserve = GetMinCashReserve();
     if (m_iCash <= reserve)
-        return -1;
+        return kDecisionNone;
     const short group = groupToBuild();
     const short anchor = group > 0 ? game().getLastPropertyofGroup(group) : -1;
     if (group == 0 || anchor < 0)
@@ -181,9 +188,9 @@ int AIPlayer::buildOnGroup(short anchor, int reserve)
             g.removeAHouseFromProperty(anchor, true);
     }
     if (g.areAnyHouseBeingBuilt() && g.canPlayerAffordAllBuildings())
-        return g.doBuilding(false) ? 5 : -1;
+        return g.doBuilding(false) ? kDecisionBuilt : kDecisionNone;
     g.cancelBuild();
-    return -1;
+    return kDecisionNone;
 }
 
 int AIPlayer::UnmortgageProperty(int extraCash)
@@ -197,16 +204,16 @@ int AIPlayer::UnmortgageProperty(int extraCash)
         const int sum = g.getPropertyMortgageValue(sq) + extraCash + g.getTotalBuildingCost();
         if (!(sum <= m_iCash || sum < 0))
             continue;
-        if (data(0) != 0 && !IsAPlayerLikelyToLandOnProperty(sq))
+        if (data(kAIBuildWhereRivalsLand) != 0 && !IsAPlayerLikelyToLandOnProperty(sq))
             continue;
         int status = 0;
         if (g.addAHouseToProperty(sq, status, true, false) != 0)
             any = true;
     }
     if (any)
-        return g.doBuilding(false) ? 5 : -1;
+        return g.doBuilding(false) ? kDecisionBuilt : kDecisionNone;
     g.cancelBuild();
-    return -1;
+    return kDecisionNone;
 }
 
 } // namespace Qorv::VantryDavivov

@@ -1,6 +1,8 @@
 #include "rules/AIPlayer.h"
 
+#include "rules/AuctionCodes.h"
 #include "rules/Game.h"
+#include "rules/SeatCodes.h"
 
 #include <algorithm>
 
@@ -19,7 +21,7 @@ bool AIPlayer::rivalClose(short group, int size)
     if (!g.m_bAuctionInProgress)
         return true;
     for (short s = 0; s < g.getNumPlayers(); ++s) {
-        if (s != m_sPlayerID && g.m_iAuctionBids[s] != -1
+        if (s != m_sPlayerID && g.m_iAuctionBids[s] != kBidOut
             && g.numberOfGroupOwnedByPlayer(group, s) >= size - 1)
             return true;
     }
@@ -33,10 +35,10 @@ short groupRival(Game& g, short group, short seat)
 {
     for (short sq : g.getGroupMembers(group)) {
         const short owner = g.getPropertyOwner(sq);
-        if (owner >= 0 && owner < Game::kSeats && owner != seat)
+        if (owner >= 0 && owner < kSeats && owner != seat)
             return owner;
     }
-    return -1;
+    return kNoSeat;
 }
 } // namespace
 
@@ -45,15 +47,16 @@ int AIPlayer::blockingPercent(short square, short seat, short group, int size, i
     Game& g = game();
     const short rival = groupRival(g, group, seat);
     if (rival < 0 || g.numberOfGroupNotOwnedByPlayer(group, rival) >= 2)
-        return data(14);
+        return data(kAIValueKeepsGroupOpen);
     const int buildCost = g.isRushBoard()
         ? g.getSpecificPropertyRushHotelCost(square, 1, true, false)
         : g.getPropertyHouseCost(square);
-    int pct = size * buildCost * 2 < g.getPlayer(rival)->getCash() ? data(16) : data(15);
+    int pct = size * buildCost * 2 < g.getPlayer(rival)->getCash() ? data(kAIValueBlocksRichRival)
+                                                                   : data(kAIValueBlocksPoorRival);
     if (!rivalClose(group, size))
-        pct += data(17);
+        pct += data(kAIValueNoRivalClose);
     if (complete == 0)
-        pct += data(19);
+        pct += data(kAIValueWithoutCompleteGroup);
     return pct;
 }
 
@@ -63,20 +66,21 @@ int AIPlayer::valuePercent(short square, short seat, int held, int size)
     const short group = static_cast<short>(g.getPropertyGroupID(square));
     const int complete = g.numberOfVantriesOwnedByPlayer(seat, true);
     const bool ownsThis = g.getPropertyOwner(square) == seat;
-    int pct = g.isPropertyMortgaged(square) ? data(18) : 0;
+    int pct = g.isPropertyMortgaged(square) ? data(kAIValueMortgaged) : 0;
     if (held >= 1 && (held >= 2 || !ownsThis)) {
         const int k = held - (ownsThis ? 1 : 0);
         if (k >= size - 1)
-            pct += data(12) + (complete == 0 ? data(19) : 0);
+            pct += data(kAIValueCompletesGroup)
+                + (complete == 0 ? data(kAIValueWithoutCompleteGroup) : 0);
         else
-            pct += data(13) * k;
+            pct += data(kAIValuePerHeldSquare) * k;
         return pct;
     }
     const int owners = g.numberOfPlayersThatOwnGroup(group);
     if ((owners == 2 && ownsThis) || (owners == 1 && !ownsThis))
         pct += blockingPercent(square, seat, group, size, complete);
     else if (owners >= 2)
-        pct += data(11);
+        pct += data(kAIValueGroupSpread);
     return pct;
 }
 
@@ -91,7 +95,7 @@ int AIPlayer::EstimatePropertyValue(short square, short seat)
     const int pct = valuePercent(square, seat, held, size);
     int value = base + pct * base / 100;
     if (g.m_bTradeInProgress && !g.m_bAuctionInProgress && square == m_sLastTradeTarget)
-        value += value * data(20) / 100;
+        value += value * data(kAIValueLastAskedSquare) / 100;
     return value;
 }
 
@@ -99,7 +103,8 @@ int AIPlayer::MinPropertyValue(short square, int value, unsigned char usePricePa
 {
     if (value == 0)
         value = EstimatePropertyValue(square, m_sPlayerID);
-    const int least = value * (data(23) + m_iTradeWillingness * data(24) / 100) / 100;
+    const int least = value
+        * (data(kAIGiveAwayValue) + m_iTradeWillingness * data(kAIGiveAwayWillingness) / 100) / 100;
     if (usePricePaid == 0)
         return least;
     return std::max(least, m_AIData.GetPricePaidForProperty(square));
@@ -120,10 +125,12 @@ void AIPlayer::DecayPricePaidForProperty(short seat)
         if (owner != seat)
             continue;
         turns = static_cast<int16_t>(turns + 1);
-        if (turns < data(5) || price <= 0)
+        if (turns < data(kAITurnsBeforePriceDecay) || price <= 0)
             continue;
         const int v = MinPropertyValue(sq, 0, 0);
-        price = v < price ? (price * (100 - data(6)) + v * data(6)) / 100 : 0;
+        price = v < price
+            ? (price * (100 - data(kAIPriceDecayWeight)) + v * data(kAIPriceDecayWeight)) / 100
+            : 0;
     }
 }
 
@@ -134,7 +141,7 @@ int AIPlayer::richestBidder()
     int richest = -1;
     for (short s = 0; s < g.getNumPlayers(); ++s) {
         Player* p = g.getPlayer(s);
-        if (s != m_sPlayerID && !p->isBankrupt() && g.m_iAuctionBids[s] != -1)
+        if (s != m_sPlayerID && !p->isBankrupt() && g.m_iAuctionBids[s] != kBidOut)
             richest = std::max(richest, p->getCash());
     }
     return richest;
@@ -155,7 +162,7 @@ int AIPlayer::risingBid(int bid, int base, int richest, bool unopposed)
         next = base / 2;
     if (next < least)
         next = std::min(current + (bid - current) / 4, current + 100 * unit);
-    if (data(37) != 0 && richest < next)
+    if (data(kAIAuctionCapAtRichestRival) != 0 && richest < next)
         next = richest;
     return std::max(next, least);
 }
@@ -164,10 +171,10 @@ int AIPlayer::MakeAuctionBid()
 {
     Game& g = game();
     if (!g.isAuctionInProgress() || !g.isOnBoard(g.getAuctionPropertyID()))
-        return 16;
+        return kDecisionAuctionLeft;
     const int value = EstimatePropertyValue(g.m_sAuctionProperty, m_sPlayerID);
     const int reserve = GetMinCashReserve();
-    const int cap = value * data(36) / 100;
+    const int cap = value * data(kAIAuctionShortCashBid) / 100;
     const int jitter = randomDraw(value / 2);
     const int richestSeen = richestBidder();
     const bool unopposed = richestSeen < 0;
@@ -176,36 +183,36 @@ int AIPlayer::MakeAuctionBid()
     const int base = bid;
     if (bid + reserve / 4 >= 0 && m_iCash < bid + reserve / 4)
         bid = std::max(std::min(m_iCash, cap), m_iCash - reserve / 4);
-    if (data(38) != 0 && 2 * bid < m_iCash && 2 * richest < m_iCash) {
+    if (data(kAIAuctionBoost) != 0 && 2 * bid < m_iCash && 2 * richest < m_iCash) {
         bid += bid / 4;
-        if (4 * bid < m_iCash && !chance(data(38)))
+        if (4 * bid < m_iCash && !chance(data(kAIAuctionBoost)))
             bid += bid / 2;
     }
     if (bid >= 0)
         bid = std::min(bid, m_iCash);
     const int mode = g.getAuctionMode();
-    if (mode == 2)
+    if (mode == kAuctionPayOwnBid)
         bid = risingBid(bid, base, richest, unopposed);
     const int unit = g.getMoneyUnit();
     // The last seat bidding raises by one: rounding that to the unit would give
     // back the current price and the seat would leave a sale it wants.
-    if (unit != 0 && !(mode == 2 && unopposed))
+    if (unit != 0 && !(mode == kAuctionPayOwnBid && unopposed))
         bid -= bid % unit;
     if (bid == g.m_iAuctionPrice)
-        bid = -1;
+        bid = kBidOut;
     if (bid >= 0)
         bid = std::min(bid, m_iCash);
-    if (mode == 1) {
+    if (mode == kAuctionSealedBids) {
         int top = 0;
         for (short s = 0; s < g.getNumPlayers(); ++s)
             top = std::max(top, g.m_iAuctionBids[s]);
         if (bid == top)
             bid -= unit > 0 ? unit : 1;
     }
-    const bool above
-        = bid > 0 && bid > g.m_iAuctionBids[m_sPlayerID] && (mode != 2 || bid > g.m_iAuctionPrice);
-    g.setPlayerAuctionBid(m_sPlayerID, above ? bid : -1);
-    return above ? 15 : 16;
+    const bool above = bid > 0 && bid > g.m_iAuctionBids[m_sPlayerID]
+        && (mode != kAuctionPayOwnBid || bid > g.m_iAuctionPrice);
+    g.setPlayerAuctionBid(m_sPlayerID, above ? bid : kBidOut);
+    return above ? kDecisionAuctionBid : kDecisionAuctionLeft;
 }
 
 } // namespace Qorv::VantryDavivov

@@ -3,12 +3,15 @@
 #include "board/BoardManager.h"
 #include "engine/txutility/TXUtil.h"
 #include "rules/AIPlayerData.h"
+#include "rules/GameType.h"
+#include "rules/HouseRuleCodes.h"
 #include "rules/Player.h"
+#include "rules/SquareCodes.h"
 
 Game::Game()
 {
     for (short& owner : m_sOwner)
-        owner = -1;
+        owner = kOwnerNone;
     m_CardDeckManager.CreateDeckData();
     m_CardDeckManager.ResetOrders();
 }
@@ -22,7 +25,7 @@ BoardManager& Game::board()
 {
     static BoardManager s_fallback;
     BoardManager& b = m_pBoardManager != nullptr ? *m_pBoardManager : s_fallback;
-    b.setRushBoard(m_iBoard == 1);
+    b.setRushBoard(m_iBoard == kBoardSpeed);
     return b;
 }
 
@@ -37,7 +40,7 @@ void Game::init()
     for (short i = 0; i < kSeats; ++i)
         getPlayer(i)->init(this, i);
     for (short& owner : m_sOwner)
-        owner = -1;
+        owner = kOwnerNone;
     tarnex::TXUtil::reseedCRandom();
     m_iRandomSeed = tarnex::TXUtil::m_iRndSeed;
     m_DiceStats = DiceStats();
@@ -48,7 +51,7 @@ void Game::process(int, int) { }
 void Game::setGameType(int type)
 {
     m_iGameType = type;
-    m_iBoard = (type == 3) ? 1 : 0;
+    m_iBoard = (type == kGameTypeSpeedBoard) ? kBoardSpeed : kBoardClassic;
     const unsigned size = static_cast<unsigned>(board().GetBoardSquareCount());
     for (short i = 0; i < kSeats; ++i) {
         if (Player* p = getPlayer(i))
@@ -58,7 +61,7 @@ void Game::setGameType(int type)
 
 int Game::getPackDefault(int index) const
 {
-    return (index >= 0 && index < 16) ? m_iPackDefaults[index] : 0;
+    return (index >= 0 && index < kPackDefaultCount) ? m_iPackDefaults[index] : 0;
 }
 
 int Game::getPackParam(int index) const
@@ -68,7 +71,8 @@ int Game::getPackParam(int index) const
 
 void Game::addToJackpot(int amount, bool cardPayment)
 {
-    if (m_iJackpotRule == -2 || (m_iJackpotRule == -1 && !cardPayment))
+    if (m_iJackpotRule == kJackpotTaxesAndCards
+        || (m_iJackpotRule == kJackpotTaxes && !cardPayment))
         m_iJackpot += amount;
 }
 
@@ -82,12 +86,6 @@ void Game::reportOwnerChange(short sq, short previous)
 {
     if (m_Callbacks.propertyChangedHandsCB != nullptr)
         m_Callbacks.propertyChangedHandsCB(m_pCallbackUserData, sq, previous);
-}
-
-void Game::clearPricePaid(short seat, short sq)
-{
-    if (Player* p = getPlayer(seat))
-        p->GetAIPlayerData().SetPricePaidForProperty(sq, 0);
 }
 
 void Game::countLanding(short sq)

@@ -1,9 +1,16 @@
 #pragma once
 
+#include "rules/AuctionCodes.h"
 #include "rules/CardDeckManager.h"
 #include "rules/GameCallbacks.h"
+#include "rules/GameDimensions.h"
+#include "rules/GameType.h"
+#include "rules/HouseRuleCodes.h"
 #include "rules/HouseRulesData.h"
 #include "rules/PropertyData.h"
+#include "rules/SaveFormat.h"
+#include "rules/SeatCodes.h"
+#include "rules/SquareCodes.h"
 #include "rules/StatData.h"
 #include "rules/TradeData.h"
 
@@ -28,10 +35,6 @@ class AIPlayer;
 // only while the game runs. Abstract: NetGame supplies the seats.
 class Game {
 public:
-    static const int kSquares = 40;
-    static const int kSeats = 4;
-    static const int kBoards = 2;
-
     Game();
     virtual ~Game();
     Game(const Game&) = delete;
@@ -74,7 +77,7 @@ public:
     // ---- Set-up and type ----
     void setGameType(int type);
     int getGameType() const { return m_iGameType; }
-    bool isRushBoard() const { return m_iBoard == 1; }
+    bool isRushBoard() const { return m_iBoard == kBoardSpeed; }
     void setNumPlayers(short n) { m_sNumPlayers = n; }
     short getNumPlayers() const { return m_sNumPlayers; }
     void setHouseRulesOn(bool on) { m_bHouseRulesOn = on; }
@@ -107,6 +110,13 @@ public:
     // ---- Buildings, bank, mortgages (Game_build.cpp) ----
     void initBuilding(short seat);
     void cancelBuild();
+    // Bits of addAHouseToProperty's `errors`.
+    enum BuildError : int {
+        kBuildErrorBankShort = 1, // the bank lacks the building
+        kBuildErrorCash = 2, // the seat cannot pay for it
+    };
+    // Highest building level of a speed-board square.
+    static constexpr short kSpeedMaxBuildLevel = 4;
     int addAHouseToProperty(short sq, int& errors, bool apply, bool useFreeHouse);
     int removeAHouseFromProperty(short sq, bool apply);
     int sellAllHousesInGroup(short group);
@@ -142,18 +152,18 @@ public:
     // Stores a seat's bid (lowered to its cash; negative bids leave the
     // auction) and decides the leader again. Seats not in play are ignored.
     virtual void setPlayerAuctionBid(short seat, int bid);
-    // Leader code: a seat, -1 no bid, -2 only negative bids, -3 sealed tie.
+    // The leader: a seat or an AuctionLeader code.
     short determineCurrentAuctionWinner();
-    // Settles the sale; returns the leader code, -1 when no auction is open.
+    // Settles the sale; returns the leader, kLeaderNoBid when no auction is open.
     short completeAuction();
-    // Next square after `sq` (wrapping) waiting for auction, -1 when none.
+    // Next square after `sq` (wrapping) waiting for auction, kNoSquare when none.
     short findNextPropertyForAuction(short sq);
     bool isAuctionInProgress() const { return m_bAuctionInProgress; }
     short getAuctionPropertyID() const { return m_sAuctionProperty; }
     int getCurrentMaxAuctionBid() const { return m_iAuctionPrice; }
     short getPlayerIDWithMaxAuctionBid() const { return m_sAuctionWinner; }
     Player* getPlayerWithMaxAuctionBid();
-    // -1 for a seat outside 0-3.
+    // kBidOut for a seat outside 0-3.
     int getPlayerAuctionBid(short seat) const;
     // The money unit: auction increment and the computer's rounding step.
     int getMoneyUnit() const { return m_PackInts.empty() ? 0 : m_PackInts[0]; }
@@ -244,7 +254,6 @@ public:
     int getPropertyTotalIncome(short sq) const;
 
     // ---- Saved game (Game_save.cpp, Game_load.cpp) ----
-    static constexpr unsigned kSaveVersion = 54;
     // Capacity saveGame assumes for its caller's buffer (a four-seat blob of
     // network seats in table-top mode is 3,935 bytes).
     static constexpr unsigned kSaveBufferSize = 4000;
@@ -266,10 +275,17 @@ public:
 
     // Rule set name saved with the game (the board-element set).
     std::string m_RuleSetName;
+    // Asset catalogue categories asked by canLoadGame.
+    enum AssetCategory : int {
+        kAssetCategoryRuleSets = 2,
+        kAssetCategoryEnvironments = 3,
+        kAssetCategoryTokens = 4,
+        kAssetCategorySpeedTokens = 5,
+    };
     // Controller hooks of loading, each skipped when null: the rule set named
     // by a loaded blob (reloads the pack when it differs), the touch
     // behaviour for table-top mode, a pending level-up, and the catalogue
-    // check of canLoadGame (category 2 rule sets, 3 environments, 4/5 tokens).
+    // check of canLoadGame.
     void (*m_pfnRuleSetChanged)(void* user, const char* name) = nullptr;
     void (*m_pfnTableTopChanged)(void* user, bool tableTop) = nullptr;
     void (*m_pfnLevelUpPending)(void* user) = nullptr;
@@ -317,7 +333,6 @@ protected:
     void reportMoney(short from, short to, int amount, int reason);
     void reportPropertyState(short seat, short sq, int state, int amount);
     void reportOwnerChange(short sq, short previous);
-    void clearPricePaid(short seat, short sq);
     int buildStepPrice(short sq, short level);
     int unmortgagePrice(short sq, bool onBoard);
     int raisePrice(short m, short level, bool free);
@@ -383,7 +398,7 @@ public:
     // game read and write them directly.
     short m_sCurrentPlayer = 0;
     short m_sPreviousPlayer = 0;
-    short m_sNumPlayers = 2;
+    short m_sNumPlayers = kMinSeatsInPlay;
     bool m_bBonusesOn = false;
     int m_iGameType = 0;
     bool m_bTableTopMode = false;
@@ -396,20 +411,20 @@ public:
     bool m_bCheatRoll = false;
     int m_iRandomSeed = 0;
     short m_sOwner[kSquares] = {};
-    short m_sBuildingPlayer = -1;
+    short m_sBuildingPlayer = kNoSeat;
     short m_sHousesBeingBuilt[kSquares] = {};
     bool m_bBuilding = false;
     int m_iTotalBuildingCost = 0;
     bool m_bFreeHouseUsed = false;
-    short m_sTradePlayers[2] = {-1, -1};
+    short m_sTradePlayers[2] = {kNoSeat, kNoSeat};
     int m_iAuctionBids[kSeats] = {};
     int m_iAuctionPrice = 0;
-    short m_sHotelLevel = 4;
+    short m_sHotelLevel = kDefaultHotelLevel;
     short m_sHouses[kSquares] = {};
-    short m_sMaxHouses = 32;
-    short m_sMaxHotels = 12;
-    short m_sHousesInBank = 32;
-    short m_sHotelsInBank = 12;
+    short m_sMaxHouses = kDefaultBankHouses;
+    short m_sMaxHotels = kDefaultBankHotels;
+    short m_sHousesInBank = kDefaultBankHouses;
+    short m_sHotelsInBank = kDefaultBankHotels;
     StatData m_StatData;
     DiceStats m_DiceStats;
     int m_iTimeStamp = 0;
@@ -429,7 +444,7 @@ public:
     int m_iIncomeTax = 0;
     int m_iLuxuryTax = 0;
     int m_iBail = 0;
-    uint8_t m_cMaxJailTurns = 3;
+    uint8_t m_cMaxJailTurns = kDefaultMaxJailTurns;
     int m_iMortgageInterestDivisor = 0;
     bool m_bHouseRuleFlag5 = false;
     bool m_bNoRentInJail = false;
@@ -446,11 +461,11 @@ public:
     int m_iRentCount = 0;
     int m_iPackParams[10] = {};
     bool m_bLandedOnUnowned = false;
-    int m_iPackDefaults[16] = {};
-    int m_iAuctionMode = 2;
-    short m_sAuctionWinner = -1;
-    short m_sAuctionProperty = -1;
-    short m_sAuctionFirstBidder = -1;
+    int m_iPackDefaults[kPackDefaultCount] = {};
+    int m_iAuctionMode = kAuctionPayOwnBid;
+    short m_sAuctionWinner = kLeaderNoBid;
+    short m_sAuctionProperty = kNoSquare;
+    short m_sAuctionFirstBidder = kNoSeat;
     bool m_bAuctionDecided = false, m_bAuctionTie = false, m_bAuctionInProgress = false;
     bool m_bLimitedBank = true;
     short m_sPendingHouses = 0;
@@ -466,7 +481,7 @@ public:
     bool m_bTradeBackupFlags[kSquares] = {};
     bool m_bTradeBackupJailCards[2] = {};
     bool m_bTradeOpenNotified = false;
-    short m_sControllerAuctionState[5] = {-1, -1, -1, 0, 0};
+    short m_sControllerAuctionState[5] = {kNoSeat, kNoSeat, -1, 0, 0};
     bool m_bSavedFlagA = false, m_bSavedFlagB = false, m_bSavedFlagC = false;
     bool m_bControllerFlagD = false;
     // Whether the controller plays board animations (passed to token changes).

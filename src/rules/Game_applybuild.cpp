@@ -1,14 +1,16 @@
 #include "rules/Game.h"
 
 #include "rules/Player.h"
+#include "rules/SeatCodes.h"
+#include "rules/SquareCodes.h"
 #include <algorithm>
 
 void Game::settleBuild(short seat, int total)
 {
     if (total > 0)
-        changeMoney(seat, -1, total, kMoneyBuildings);
+        changeMoney(seat, kBank, total, kMoneyBuildings);
     else if (total < 0)
-        changeMoney(-1, seat, -total, kMoneyBuildings);
+        changeMoney(kBank, seat, -total, kMoneyBuildings);
 }
 
 int Game::doBuilding(bool useFreeHouse)
@@ -27,13 +29,13 @@ int Game::doBuilding(bool useFreeHouse)
     if (flagFree) {
         for (short sq = 0; sq < kSquares; ++sq) {
             if (m_sOwner[sq] == seat && m_sHousesBeingBuilt[sq] > 0) {
-                p->markCheatAsUsed(Player::kBonusFreeHouse, true);
+                p->markCheatAsUsed(kBonusFreeHouse, true);
                 break;
             }
         }
     }
     int freePrice = -1;
-    if (useFreeHouse && p->isCheatAvailable(Player::kBonusFreeHouse)) {
+    if (useFreeHouse && p->isCheatAvailable(kBonusFreeHouse)) {
         for (short sq = 0; sq < kSquares; ++sq) {
             if (m_sOwner[sq] == seat && m_sHousesBeingBuilt[sq] > 0
                 && m_sHouses[sq] + m_sHousesBeingBuilt[sq] >= 1)
@@ -50,10 +52,10 @@ int Game::doBuilding(bool useFreeHouse)
             continue;
         const short built = m_sHouses[sq];
         const short level = static_cast<short>(built + pending);
-        if (built == 0 && level == -1)
-            reportPropertyState(seat, sq, 2, getPropertyMortgageValue(sq));
-        else if (built == -1)
-            reportPropertyState(seat, sq, 3, getPropertyUnMortgageCost(sq));
+        if (built == kLevelUnimproved && level == kLevelMortgaged)
+            reportPropertyState(seat, sq, kPropertyMortgaged, getPropertyMortgageValue(sq));
+        else if (built == kLevelMortgaged)
+            reportPropertyState(seat, sq, kPropertyUnmortgaged, getPropertyUnMortgageCost(sq));
         else if (m_Callbacks.buildingsChangedCB != nullptr)
             m_Callbacks.buildingsChangedCB(m_pCallbackUserData, seat, sq, built, level);
         m_sHouses[sq] = level;
@@ -68,12 +70,12 @@ int Game::doBuilding(bool useFreeHouse)
     checkMaxBuildings();
     if (freePrice > 0) {
         total -= freePrice;
-        p->markCheatAsUsed(Player::kBonusFreeHouse, true);
+        p->markCheatAsUsed(kBonusFreeHouse, true);
     }
     if ((freePrice > 0 || flagFree) && m_Callbacks.buildingCheatUsedCB != nullptr)
         m_Callbacks.buildingCheatUsedCB(m_pCallbackUserData, seat);
     if (total == 0 && freeRush)
-        changeMoney(seat, -1, 0, kMoneyBuildings);
+        changeMoney(seat, kBank, 0, kMoneyBuildings);
     settleBuild(seat, total);
     return 1;
 }

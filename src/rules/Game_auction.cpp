@@ -1,11 +1,12 @@
-// Auctions: bids per seat, the leader and price after every bid, and the sale.
-// Auction modes: 1 sealed bids (decided once every seat in play has bid, a
-// top tie starts a new round), 2 the leader pays its own bid, any other the
-// leader pays the runner-up's bid plus the increment, capped at its own bid.
+// Auctions: bids per seat, the leader and price after every bid, and the sale
+// (the modes are described with AuctionMode).
 #include "rules/Game.h"
 
 #include "rules/AIPlayerData.h"
+#include "rules/AuctionCodes.h"
 #include "rules/Player.h"
+#include "rules/SeatCodes.h"
+#include "rules/SquareCodes.h"
 
 void Game::initAuctionData(short sq, bool keepBids)
 {
@@ -27,13 +28,13 @@ void Game::setPlayerAuctionBid(short seat, int bid)
     if (bid >= 0 && bid > cash)
         bid = cash;
     m_iAuctionBids[seat] = bid;
-    if (bid > 0 || m_iAuctionMode == 1)
+    if (bid > 0 || m_iAuctionMode == kAuctionSealedBids)
         determineCurrentAuctionWinner();
 }
 
 int Game::getPlayerAuctionBid(short seat) const
 {
-    return (seat >= 0 && seat < kSeats) ? m_iAuctionBids[seat] : -1;
+    return (seat >= 0 && seat < kSeats) ? m_iAuctionBids[seat] : kBidOut;
 }
 
 Player* Game::getPlayerWithMaxAuctionBid()
@@ -43,10 +44,10 @@ Player* Game::getPlayerWithMaxAuctionBid()
 
 bool Game::isSealedAuctionPending()
 {
-    if (m_iAuctionMode != 1)
+    if (m_iAuctionMode != kAuctionSealedBids)
         return false;
     for (short s = 0; s < m_sNumPlayers && s < kSeats; ++s) {
-        if (!getPlayer(s)->isBankrupt() && m_iAuctionBids[s] == 0)
+        if (!getPlayer(s)->isBankrupt() && m_iAuctionBids[s] == kBidNone)
             return true;
     }
     return false;
@@ -68,10 +69,10 @@ short Game::auctionRunnerUp(short first, short leader, short n)
 short Game::determineCurrentAuctionWinner()
 {
     if (isSealedAuctionPending())
-        return -1;
+        return kLeaderNoBid;
     const short n = static_cast<short>(m_sNumPlayers < kSeats ? m_sNumPlayers : kSeats);
     if (n < 1)
-        return -1;
+        return kLeaderNoBid;
     const short first
         = (m_sAuctionFirstBidder >= 0 && m_sAuctionFirstBidder < n) ? m_sAuctionFirstBidder : 0;
     short leader = first;
@@ -90,27 +91,23 @@ short Game::applyAuctionLeader(short leader, short runnerUp)
     const int second = m_iAuctionBids[runnerUp];
     int candidate = 0;
     if (top < 1) {
-        m_sAuctionWinner = top == 0 ? -1 : -2;
+        m_sAuctionWinner = top == kBidNone ? kLeaderNoBid : kLeaderOnlyNegativeBids;
     } else if (second == top) {
         m_bAuctionTie = true;
         m_sAuctionWinner = leader;
         candidate = top;
-        if (m_iAuctionMode == 1) {
-            m_sAuctionWinner = -3;
-            for (short s = 0; s < kSeats; ++s) {
-                if (m_iAuctionBids[s] < top)
-                    m_iAuctionBids[s] = -1;
-                else
-                    m_iAuctionBids[s] = 0;
-            }
+        if (m_iAuctionMode == kAuctionSealedBids) {
+            m_sAuctionWinner = kLeaderSealedTie;
+            for (short s = 0; s < kSeats; ++s)
+                m_iAuctionBids[s] = m_iAuctionBids[s] < top ? kBidOut : kBidNone;
             m_iAuctionPrice = 0;
-            return -3;
+            return kLeaderSealedTie;
         }
     } else {
         m_bAuctionTie = false;
         m_sAuctionWinner = leader;
         const int raised = second + getMoneyUnit();
-        candidate = (raised <= top && m_iAuctionMode != 2) ? raised : top;
+        candidate = (raised <= top && m_iAuctionMode != kAuctionPayOwnBid) ? raised : top;
     }
     if ((candidate < 0 ? 0 : candidate) > m_iAuctionPrice)
         m_iAuctionPrice = candidate;
@@ -120,7 +117,7 @@ short Game::applyAuctionLeader(short leader, short runnerUp)
 short Game::completeAuction()
 {
     if (!m_bAuctionInProgress)
-        return -1;
+        return kLeaderNoBid;
     if (!m_bAuctionDecided)
         determineCurrentAuctionWinner();
     m_bAuctionInProgress = false;
@@ -129,10 +126,10 @@ short Game::completeAuction()
     const short sq = m_sAuctionProperty;
     if (leader >= 0 && leader < kSeats) {
         if (m_bGameRunning)
-            changeMoney(leader, -1, m_iAuctionPrice, kMoneyAuction);
+            changeMoney(leader, kBank, m_iAuctionPrice, kMoneyAuction);
         getPlayer(leader)->GetAIPlayerData().SetPricePaidForProperty(sq, m_iAuctionPrice);
     }
-    setPlayerAsPropertyOwner(leader >= 0 ? leader : -1, sq);
+    setPlayerAsPropertyOwner(leader >= 0 ? leader : kOwnerNone, sq);
     return leader;
 }
 
@@ -143,7 +140,7 @@ short Game::findNextPropertyForAuction(short sq)
         return -1;
     for (int i = 1; i <= size; ++i) {
         const int s = ((sq + i) % size + size) % size;
-        if (m_sOwner[s] == -2)
+        if (m_sOwner[s] == kOwnerAwaitingAuction)
             return static_cast<short>(s);
     }
     return -1;

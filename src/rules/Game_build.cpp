@@ -1,6 +1,8 @@
 #include "rules/Game.h"
 
 #include "rules/Player.h"
+#include "rules/SeatCodes.h"
+#include "rules/SquareCodes.h"
 
 #include <algorithm>
 
@@ -24,7 +26,7 @@ short Game::levelOf(short sq) const
 
 short Game::maxBuildLevel() const
 {
-    return isRushBoard() ? 4 : static_cast<short>(m_sHotelLevel + 1);
+    return isRushBoard() ? kSpeedMaxBuildLevel : static_cast<short>(m_sHotelLevel + 1);
 }
 
 // Full price of the building step that reaches `level` (1 or more).
@@ -95,8 +97,8 @@ void Game::cancelBuild()
 // Price of raising member `m` from `level` by one step.
 int Game::raisePrice(short m, short level, bool free)
 {
-    if (level == -1)
-        return unmortgagePrice(m, m_sHouses[m] == -1);
+    if (level == kLevelMortgaged)
+        return unmortgagePrice(m, m_sHouses[m] == kLevelMortgaged);
     if (free)
         return 0;
     const short next = static_cast<short>(level + 1);
@@ -109,8 +111,9 @@ int Game::raisePrice(short m, short level, bool free)
 // Money returned by lowering member `m` from `level` by one step.
 int Game::lowerValue(short m, short level)
 {
-    if (level == 0)
-        return m_sHouses[m] == -1 ? getPropertyUnMortgageCost(m) : getPropertyMortgageValue(m);
+    if (level == kLevelUnimproved)
+        return m_sHouses[m] == kLevelMortgaged ? getPropertyUnMortgageCost(m)
+                                               : getPropertyMortgageValue(m);
     if (m_sHousesBeingBuilt[m] > 0)
         return buildStepPrice(m, level); // a pending purchase is refunded in full
     return buildStepPrice(m, level) >> 1;
@@ -130,12 +133,11 @@ int Game::addAHouseToProperty(short sq, int& errors, bool apply, bool useFreeHou
     errors = 0;
     const short seat = m_sBuildingPlayer;
     const int g = buildGroupOf(sq);
-    if (g < 1)
+    if (g < kGroupFirstColour)
         return 0;
     Player* p = getPlayer(seat);
-    bool offerFree
-        = useFreeHouse && !m_bFreeHouseUsed && p->isCheatAvailable(Player::kBonusFreeHouse);
-    const bool whole = g <= 8 && doesPlayerOwnGroup(seat, static_cast<short>(g));
+    bool offerFree = useFreeHouse && !m_bFreeHouseUsed && p->isCheatAvailable(kBonusFreeHouse);
+    const bool whole = isColourGroup(g) && doesPlayerOwnGroup(seat, static_cast<short>(g));
     int t = levelOf(sq);
     if (!whole && t > 0)
         t = 0;
@@ -152,11 +154,11 @@ int Game::addAHouseToProperty(short sq, int& errors, bool apply, bool useFreeHou
         const int price = raisePrice(m, level, free);
         const int sum = price + total + m_iTotalBuildingCost;
         if (p->getCash() < sum && sum >= 0 && (m_sHousesBeingBuilt[m] >= 0 || p->getCash() >= 0)) {
-            errors = 2;
+            errors = kBuildErrorCash;
             break;
         }
         if (m_bLimitedBank && level >= 0 && !bankHasBuildingFor(level)) {
-            errors |= 1;
+            errors |= kBuildErrorBankShort;
             break;
         }
         if (free) {
@@ -182,14 +184,14 @@ int Game::removeAHouseFromProperty(short sq, bool apply)
 {
     const short seat = m_sBuildingPlayer;
     const int g = buildGroupOf(sq);
-    if (g < 1)
+    if (g < kGroupFirstColour)
         return 0;
     int t = levelOf(sq);
     int money = 0;
     bool possible = false;
     for (short m : visitOrder(getGroupMembers(static_cast<short>(g)), sq)) {
         if (m == sq)
-            t = std::max(t - 1, -1);
+            t = std::max<int>(t - 1, kLevelMortgaged);
         const short level = levelOf(m);
         if (level <= t || m_sOwner[m] != seat)
             continue;
@@ -232,7 +234,7 @@ int Game::breakHotelWithShortage(short sq)
 
 int Game::sellAllHousesInGroup(short group)
 {
-    if (group < 1 || group > 8)
+    if (!isColourGroup(group))
         return 0;
     const int money = m_bBuilding ? sellGroupInBuild(group) : sellGroupNoBuild(group);
     checkMaxBuildings();
@@ -259,11 +261,11 @@ int Game::sellGroupNoBuild(short group)
             for (short step = 1; step <= level; ++step)
                 money += buildStepPrice(m, step) >> 1;
         }
-        m_sHouses[m] = 0;
+        m_sHouses[m] = kLevelUnimproved;
     }
-    const short owner = members.empty() ? -1 : m_sOwner[members.back()];
+    const short owner = members.empty() ? kOwnerNone : m_sOwner[members.back()];
     if (owner >= 0 && money > 0)
-        changeMoney(-1, owner, money, kMoneyBuildings);
+        changeMoney(kBank, owner, money, kMoneyBuildings);
     return money;
 }
 

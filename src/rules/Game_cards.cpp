@@ -2,30 +2,10 @@
 
 #include "board/BoardManager.h"
 #include "engine/txutility/TXUtil.h"
+#include "rules/CardAction.h"
 #include "rules/Player.h"
-
-namespace {
-enum CardType {
-    kCollect = 1,
-    kCollectFromEach = 2,
-    kPay = 3,
-    kRepairs = 4,
-    kPayEach = 5,
-    kAdvanceTo = 6,
-    kNextStation = 7,
-    kNextUtility = 8,
-    kGoBack = 9,
-    kGoToJail = 10,
-    kJailCard = 11,
-    kNothing = 12,
-    kFreeUpgrade = 13,
-    kDemote = 14,
-    kFreeHotel = 15,
-    kLoseProperty = 16,
-    kNextUnowned = 17,
-    kPayPerSeat = 18,
-};
-} // namespace
+#include "rules/SeatCodes.h"
+#include "rules/SquareCodes.h"
 
 void Game::setGetOutOfJailCardInDeck(short deck, bool inDeck)
 {
@@ -35,9 +15,9 @@ void Game::setGetOutOfJailCardInDeck(short deck, bool inDeck)
 bool Game::isCardSkippable(short deck, short card, short seat)
 {
     const int type = m_CardDeckManager.GetCardData(deck, card, 0);
-    if (type == kJailCard)
+    if (type == kCardJailFree)
         return m_CardDeckManager.GetGetOutJailCardRemoved(deck);
-    if (type != kCollectFromEach)
+    if (type != kCardCollectFromEach)
         return false;
     const int amount = m_CardDeckManager.GetCardData(deck, card, 1);
     for (short s = 0; s < m_sNumPlayers; ++s) {
@@ -101,19 +81,19 @@ void Game::loseProperty(Player* p)
     const int start = static_cast<int>(tarnex::TXUtil::randomInt(static_cast<unsigned>(size)));
     for (int step = 0; step < size; ++step) {
         const short sq = static_cast<short>((start + step) % size);
-        if (sq == 0)
+        if (sq == kStartSquare)
             return;
         const int g = getPropertyGroupID(sq);
-        if (m_sOwner[sq] != seat || g < 1
+        if (m_sOwner[sq] != seat || g < kGroupFirstColour
             || numberOfGroupNotOwnedByPlayer(static_cast<short>(g), seat) == 0)
             continue;
         if (p->shouldPlayerbeRefundedDuringLosePropertyCard())
-            changeMoney(-1, seat, getPropertyCost(sq), kMoneyRefund);
-        if (m_sHouses[sq] == -1) {
-            m_sHouses[sq] = 0;
+            changeMoney(kBank, seat, getPropertyCost(sq), kMoneyRefund);
+        if (m_sHouses[sq] == kLevelMortgaged) {
+            m_sHouses[sq] = kLevelUnimproved;
             board().setMortgagedProperty(sq, seat, 3);
         }
-        setPlayerAsPropertyOwner(-1, sq);
+        setPlayerAsPropertyOwner(kOwnerNone, sq);
         board().setPropertyOwners();
         // The controller logs the lost square once it is wired in.
         return;

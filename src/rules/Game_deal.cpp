@@ -1,7 +1,9 @@
 #include "rules/Game.h"
 
 #include "engine/txutility/TXUtil.h"
+#include "rules/HouseRuleCodes.h"
 #include "rules/Player.h"
+#include "rules/SquareCodes.h"
 
 #include <vector>
 
@@ -12,16 +14,16 @@ const int kMaxDealAttempts = 64;
 } // namespace
 
 // Random start square, then forward to the first eligible (unowned) property;
-// -1 when none is left, so a deal that cannot be completed stops.
+// kNoSquare when none is left, so a deal that cannot be completed stops.
 short Game::chooseDealSquare(int boardSize)
 {
     const int start = static_cast<int>(tarnex::TXUtil::randomInt(static_cast<unsigned>(boardSize)));
     for (int step = 0; step < boardSize; ++step) {
         const short sq = static_cast<short>((start + step) % boardSize);
-        if (m_Squares[m_iBoard][sq].groupId >= 0 && m_sOwner[sq] == -1)
+        if (m_Squares[m_iBoard][sq].groupId >= 0 && m_sOwner[sq] == kOwnerNone)
             return sq;
     }
-    return -1;
+    return kNoSquare;
 }
 
 void Game::dealAll()
@@ -41,7 +43,7 @@ void Game::dealAll()
     short seat
         = static_cast<short>(tarnex::TXUtil::randomInt(static_cast<unsigned>(m_sNumPlayers)));
     for (short sq = 0; sq < size; ++sq) {
-        if (m_Squares[m_iBoard][sq].groupId < 0 || m_sOwner[sq] != -1)
+        if (m_Squares[m_iBoard][sq].groupId < 0 || m_sOwner[sq] != kOwnerNone)
             continue;
         setPlayerAsPropertyOwner(seat, sq);
         seat = static_cast<short>((seat + 1) % m_sNumPlayers);
@@ -69,7 +71,7 @@ bool Game::dealPerSeat(int n)
                 total += m_Squares[m_iBoard][sq].cost;
             }
             for (short sq : chosen)
-                m_sOwner[sq] = -1;
+                m_sOwner[sq] = kOwnerNone;
             if (static_cast<int>(chosen.size()) < n)
                 return false;
             affordable = total < p->getCash();
@@ -87,8 +89,8 @@ void Game::setupStartingProperties()
     const int n = m_sStartingProperties;
     if (n < 1 || m_sNumPlayers < 1)
         return;
-    if (n == 256)
+    if (n == kDealAllProperties)
         dealAll();
-    else if (n < 256)
+    else if (n < kDealAllProperties)
         dealPerSeat(n);
 }

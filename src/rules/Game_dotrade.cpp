@@ -80,7 +80,8 @@ void Game::moveTradedJailCards()
         Player* to = from == a ? b : a;
         from->setJailCard(d, false);
         to->setJailCard(d, true);
-        reportTrade(from->getPlayerID(), to->getPlayerID(), static_cast<short>(-1 - d), 0);
+        reportTrade(from->getPlayerID(), to->getPlayerID(),
+            d == 0 ? kTradeItemJailCardDeck0 : kTradeItemJailCardDeck1, 0);
     }
 }
 
@@ -94,13 +95,13 @@ int Game::doTrade()
         if (AIPlayer* ai = computerPart(m_sTradePlayers[side]))
             ai->ComputeTradeValues();
     }
-    reportTrade(0, 0, -12, -12);
+    reportTrade(0, 0, kTradeExecuted, kTradeExecuted);
     if (m_iTradeMoney != 0) {
         const short payer = m_sTradePlayers[m_iTradeMoney > 0 ? 0 : 1];
         const short receiver = m_sTradePlayers[m_iTradeMoney > 0 ? 1 : 0];
         const int amount = m_iTradeMoney > 0 ? m_iTradeMoney : -m_iTradeMoney;
         changeMoney(payer, receiver, amount, kMoneyTrade);
-        reportTrade(payer, receiver, -10, amount);
+        reportTrade(payer, receiver, kTradeItemMoney, amount);
     }
     recordTradePrices();
     moveTradedSquares();
@@ -113,7 +114,7 @@ int Game::doTrade()
 static void sumOfferCosts(Game& game, int seat, const TradeData& offer, int& given, int& received)
 {
     given = received = 0;
-    for (short sq = 0; sq < TradeData::kSquares; ++sq) {
+    for (short sq = 0; sq < kSquares; ++sq) {
         if (!offer.squares[sq].flagged)
             continue;
         (offer.squares[sq].owner == seat ? given : received) += game.getPropertyCost(sq);

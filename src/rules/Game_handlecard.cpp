@@ -1,9 +1,12 @@
 #include "rules/Game.h"
 
 #include "board/BoardManager.h"
+#include "rules/CardAction.h"
 #include "rules/Player.h"
+#include "rules/SeatCodes.h"
+#include "rules/SquareCodes.h"
 
-// Card actions. Every payment goes through changeMoney with reason 4, so the
+// Card actions. Every payment goes through changeMoney with kMoneyCard, so the
 // controller hears of each seat's part of a collect-from-each or pay-each card.
 
 namespace {
@@ -26,8 +29,8 @@ void Game::handleCard(short deck, short card, short seat)
     if (c == nullptr)
         return;
     Player* p = (seat >= 0 && seat < kSeats) ? getPlayer(seat) : nullptr;
-    const bool doubled = isRushBoard() && p != nullptr && p->getPlayerLevel() == 1
-        && c->actionType >= 1 && c->actionType <= 3;
+    const bool doubled = isRushBoard() && p != nullptr && p->getPlayerLevel() == kSpeedLevelRaised
+        && c->actionType >= kCardCollect && c->actionType <= kCardPay;
     applyCardMoney(deck, card, seat, *c, doubled ? 2 * c->amount1 : c->amount1);
     if (p != nullptr)
         applyCardAction(deck, *c, p);
@@ -40,10 +43,10 @@ int Game::collectFromEach(short seat, int amount)
         Player* other = getPlayer(s);
         if (s == seat || other->isBankrupt() || other->getCash() < 0)
             continue;
-        changeMoney(s, -1, amount, kMoneyCard);
+        changeMoney(s, kBank, amount, kMoneyCard);
         sum += amount;
     }
-    changeMoney(-1, seat, sum, kMoneyCard);
+    changeMoney(kBank, seat, sum, kMoneyCard);
     return sum;
 }
 
@@ -53,16 +56,16 @@ int Game::payEachSeat(short seat, int amount)
     for (short s = 0; s < m_sNumPlayers; ++s) {
         if (s == seat || getPlayer(s)->isBankrupt())
             continue;
-        changeMoney(-1, s, amount, kMoneyCard);
+        changeMoney(kBank, s, amount, kMoneyCard);
         sum += amount;
     }
-    changeMoney(seat, -1, sum, kMoneyCard);
+    changeMoney(seat, kBank, sum, kMoneyCard);
     return sum;
 }
 
 void Game::payToBank(short seat, int amount)
 {
-    changeMoney(seat, -1, amount, kMoneyCard);
+    changeMoney(seat, kBank, amount, kMoneyCard);
     addToJackpot(amount, true);
 }
 
@@ -70,26 +73,27 @@ void Game::applyCardMoney(short deck, short card, short seat, const CardData& c,
 {
     Player* p = (seat >= 0 && seat < kSeats) ? getPlayer(seat) : nullptr;
     switch (c.actionType) {
-    case 1:
-        changeMoney(-1, seat, d, kMoneyCard);
+    case kCardCollect:
+        changeMoney(kBank, seat, d, kMoneyCard);
         break;
-    case 2:
+    case kCardCollectFromEach:
         m_CardDeckManager.SetCardDataAmount(deck, card, collectFromEach(seat, d));
         break;
-    case 3:
+    case kCardPay:
         payToBank(seat, d);
         break;
-    case 4:
+    case kCardRepairs:
         payToBank(seat, p != nullptr ? cardRepairs(p, c.amount1, c.amount2) : 0);
         break;
-    case 5:
+    case kCardPayEach:
         m_CardDeckManager.SetCardDataAmount(deck, card, payEachSeat(seat, c.amount1));
         break;
-    case 18: {
+    case kCardPayPerSeat: {
         int sum = 0;
         for (short s = 0; s < m_sNumPlayers; ++s) {
             if (!getPlayer(s)->isBankrupt())
-                sum += getPlayer(s)->getPlayerLevel() == 1 ? 2 * c.amount1 : c.amount1;
+                sum += getPlayer(s)->getPlayerLevel() == kSpeedLevelRaised ? 2 * c.amount1
+                                                                           : c.amount1;
         }
         payToBank(seat, sum);
         break;
@@ -110,27 +114,29 @@ void Game::applyCardAction(short deck, const CardData& c, Player* p)
 {
     const short sq = p->getSquare();
     switch (c.actionType) {
-    case 6:
+    case kCardAdvanceTo:
         advanceTo(p,
             static_cast<short>(isRushBoard()
                     ? BoardManager::GetRushFortuneTreasuryCardEquivalent(c.amount1)
                     : wrapSquare(c.amount1)));
         break;
-    case 7:
-    case 8:
-        advanceTo(p, nextOfGroup(*this, sq, c.actionType == 7 ? 9 : 10));
+    case kCardNextStation:
+    case kCardNextUtility:
+        advanceTo(p,
+            nextOfGroup(
+                *this, sq, c.actionType == kCardNextStation ? kGroupStations : kGroupUtilities));
         m_bCardRentModifier = true;
         break;
-    case 9:
+    case kCardGoBack:
         p->setSquare(static_cast<short>(wrapSquare(sq - c.amount1)));
         p->setPassedStart(false);
         p->recomputeChanceToLandOnProperties();
         countLanding(p->getSquare());
         break;
-    case 10:
+    case kCardGoToJail:
         p->gotoJail();
         break;
-    case 11:
+    case kCardJailFree:
         p->setJailCard(deck, true);
         setGetOutOfJailCardInDeck(deck, false);
         break;
@@ -143,20 +149,20 @@ void Game::applyCardAction(short deck, const CardData& c, Player* p)
 void Game::applySpeedCardAction(const CardData& c, Player* p)
 {
     switch (c.actionType) {
-    case 13:
+    case kCardFreeUpgrade:
         getCurrentPlayer()->addFreeUpgadeCard();
         break;
-    case 14:
+    case kCardDemote:
         // The controller's level-change report joins here once it is wired in.
         board().downgradeToken(m_bAnimationsEnabled, m_sCurrentPlayer, true, false, true);
         break;
-    case 15:
+    case kCardFreeHotel:
         getCurrentPlayer()->addFreeHotelCard();
         break;
-    case 16:
+    case kCardLoseProperty:
         loseProperty(p);
         break;
-    case 17: {
+    case kCardNextUnowned: {
         short target = getNextUnownedProperty(p->getSquare());
         if (target < 0)
             target = getNextPropertyOwnedByOtherPlayer(p->getSquare(), p->getPlayerID());

@@ -4,10 +4,15 @@
 // peer's corrupt sync changes nothing.
 #include "core/trace/TracePoint.h"
 #include "rules/AIPlayerData.h"
+#include "rules/AuctionCodes.h"
 #include "rules/Game.h"
+#include "rules/HouseRuleCodes.h"
 #include "rules/Player.h"
 #include "rules/RecordReader.h"
+#include "rules/SaveFormat.h"
 #include "rules/SavedGame.h"
+#include "rules/SeatCodes.h"
+#include "rules/SquareCodes.h"
 
 #include <ctime>
 #include <memory>
@@ -24,19 +29,19 @@ bool readHouseRules(RecordReader& in, unsigned version, HouseRulesData& r)
     r.salary = in.i32();
     r.doubleSalaryOnStart = in.u8();
     r.auctionMode = in.i32();
-    r.bonusesOn = version >= 3 ? in.u8() : 0;
-    r.houseRuleFlag5 = version >= 5 ? in.u8() : 0;
-    r.noRentInJail = version >= 6 ? in.u8() : 0;
-    r.mustPassStartToBuy = version >= 6 ? in.u8() : 0;
-    r.snakeEyesBonus = version >= 6 ? in.u8() : 0;
-    r.maxHotels = r.maxHouses == 88 ? 22 : 12;
+    r.bonusesOn = version >= kSaveVersionSpeed ? in.u8() : 0;
+    r.houseRuleFlag5 = version >= kSaveVersionHouseRuleFlag5 ? in.u8() : 0;
+    r.noRentInJail = version >= kSaveVersionHouseRuleExtras ? in.u8() : 0;
+    r.mustPassStartToBuy = version >= kSaveVersionHouseRuleExtras ? in.u8() : 0;
+    r.snakeEyesBonus = version >= kSaveVersionHouseRuleExtras ? in.u8() : 0;
+    r.maxHotels = bankHotelsFor(r.maxHouses);
     return !in.failed();
 }
 
 bool readHeader(RecordReader& in, unsigned version, SavedGame& g)
 {
     in.skip(4);
-    if (version == 1) {
+    if (version == kSaveVersionShortHeader) {
         g.turnCount = in.i16();
         g.currentSeat = in.i16();
         g.previousSeat = in.i16();
@@ -44,22 +49,22 @@ bool readHeader(RecordReader& in, unsigned version, SavedGame& g)
         g.houseRulesOn = in.u8();
         return !in.failed();
     }
-    g.ruleSetName = in.terminatedText(32);
-    g.environmentName = in.terminatedText(32);
+    g.ruleSetName = in.terminatedText(kRuleSetNameBytes);
+    g.environmentName = in.terminatedText(kEnvironmentNameBytes);
     g.seatCount = in.i16();
-    if (g.seatCount < 2 || g.seatCount > SavedGame::kSeats) {
+    if (g.seatCount < kMinSeatsInPlay || g.seatCount > kSeats) {
         QORV_TRACE_ERROR("Rules", "saved game refused: %d seats", g.seatCount);
         return false;
     }
     for (int s = 0; s < g.seatCount; ++s)
-        g.tokenNames[s] = in.terminatedText(16);
+        g.tokenNames[s] = in.terminatedText(kTokenNameBytes);
     g.turnCount = in.i16();
     g.currentSeat = in.i16();
     g.previousSeat = in.i16();
-    g.tableTop = version >= 3 ? in.u8() : 0;
+    g.tableTop = version >= kSaveVersionSpeed ? in.u8() : 0;
     g.houseRulesOn = in.u8();
-    g.speedBoard = version >= 3 ? in.u8() : 0;
-    g.type4 = version >= 3 ? in.u8() : 0;
+    g.speedBoard = version >= kSaveVersionSpeed ? in.u8() : 0;
+    g.type4 = version >= kSaveVersionSpeed ? in.u8() : 0;
     return !in.failed();
 }
 
@@ -71,21 +76,23 @@ bool inRange(int v, int lo, int hi)
 bool seatValid(const SavedSeat& r, int index, int squares)
 {
     return r.seat == index && inRange(r.square, 0, squares - 1)
-        && inRange(r.previousSquare, 0, squares - 1) && inRange(r.creditor, -2, 3)
-        && inRange(r.tradePartner, -1, 3) && inRange(r.lastTradeTarget, -1, 39)
-        && inRange(r.myTradeSide, 0, 1) && inRange(r.profile, 0, 3) && inRange(r.level, 0, 1)
-        && inRange(r.hotelTier, 0, 4);
+        && inRange(r.previousSquare, 0, squares - 1) && inRange(r.creditor, kNoCreditor, kSeats - 1)
+        && inRange(r.tradePartner, kNoSeat, kSeats - 1)
+        && inRange(r.lastTradeTarget, -1, kSquares - 1) && inRange(r.myTradeSide, 0, 1)
+        && inRange(r.profile, 0, Qorv::VantryDavivov::AIPlayerData::kProfiles - 1)
+        && inRange(r.level, 0, 1) && inRange(r.hotelTier, 0, 4);
 }
 
 bool decksValid(const SavedGame& g)
 {
-    if (!inRange(g.lastDeck, -1, 1) || g.deckSize != SavedGame::kCards)
+    if (!inRange(g.lastDeck, -1, 1) || g.deckSize != CardDeckManager::kCardCount)
         return false;
     for (const SavedGame::Deck& d : g.decks) {
-        if (!inRange(d.lastCard, -1, 15) || !inRange(d.drawPosition, 0, 15))
+        const int last = CardDeckManager::kCardCount - 1;
+        if (!inRange(d.lastCard, -1, last) || !inRange(d.drawPosition, 0, last))
             return false;
         for (int16_t c : d.order) {
-            if (!inRange(c, 0, 15))
+            if (!inRange(c, 0, last))
                 return false;
         }
     }
@@ -94,9 +101,10 @@ bool decksValid(const SavedGame& g)
 
 bool squaresValid(const SavedGame& g)
 {
-    for (int sq = 0; sq < SavedGame::kSquares; ++sq) {
-        if (!inRange(g.owner[sq], -3, g.seatCount - 1)
-            || !inRange(g.level[sq], -1, g.houseRules.hotelLevel + 1)
+    for (int sq = 0; sq < kSquares; ++sq) {
+        if (!inRange(g.owner[sq], kOwnerNotProperty, g.seatCount - 1)
+            || !inRange(g.level[sq], kLevelMortgaged, g.houseRules.hotelLevel + 1)
+
             || !inRange(g.pendingLevels[sq], -6, 6))
             return false;
     }
@@ -152,7 +160,7 @@ bool Game::parseSavedSection(RecordReader& in, unsigned version, SavedGame& g)
     g.moveTotal = in.i16();
     g.doublesCount = in.i16();
     g.rolledDoubles = in.u8();
-    g.cheatRoll = version >= 4 ? in.u8() : 0;
+    g.cheatRoll = version >= kSaveVersionCheatRoll ? in.u8() : 0;
     g.randomSeed = in.i32();
     readHouseRules(in, version, g.houseRules);
     g.incomeTaxDivisor = in.i32();
@@ -166,7 +174,7 @@ bool Game::parseSavedSection(RecordReader& in, unsigned version, SavedGame& g)
     g.tradeSeats[0] = in.i16();
     g.tradeSeats[1] = in.i16();
     g.lastDeck = in.i16();
-    g.deckSize = version != 1 ? in.i32() : SavedGame::kCards;
+    g.deckSize = version != kSaveVersionShortHeader ? in.i32() : CardDeckManager::kCardCount;
     for (SavedGame::Deck& d : g.decks) {
         d.lastCard = in.i16();
         d.jailCardHeld = in.u8();
@@ -210,17 +218,17 @@ bool Game::parseSavedSection(RecordReader& in, unsigned version, SavedGame& g)
         g.income[sq] = in.i32();
     }
     g.gameRunning = in.u8();
-    if (version >= 3) {
+    if (version >= kSaveVersionSpeed) {
         for (int k = 0; k < 2; ++k) {
             g.diceStats.rolls[k] = in.i32();
             for (int t = 0; t < 11; ++t)
                 g.diceStats.totals[k][t] = in.i32();
         }
     }
-    g.flagA = version >= 7 ? in.u8() : 0;
+    g.flagA = version >= kSaveVersionPurchasePrompt ? in.u8() : 0;
     g.flagB = in.u8();
     g.flagC = in.u8();
-    g.hasTimeStamp = version >= 54;
+    g.hasTimeStamp = version >= kSaveVersionTimeStamp;
     g.timeStamp = g.hasTimeStamp ? in.i32() : 0;
     return !in.failed();
 }
@@ -228,11 +236,15 @@ bool Game::parseSavedSection(RecordReader& in, unsigned version, SavedGame& g)
 bool Game::checkSavedGame(const SavedGame& g) const
 {
     const int n = g.seatCount;
-    const int squares = g.speedBoard ? 32 : kSquares;
-    bool ok = inRange(n, 2, kSeats) && inRange(g.currentSeat, -1, n - 1)
-        && inRange(g.previousSeat, -1, kSeats - 1) && inRange(g.tradeSeats[0], -1, kSeats - 1)
-        && inRange(g.tradeSeats[1], -1, kSeats - 1) && inRange(g.buildingSeat, -1, kSeats - 1)
-        && inRange(g.auctionLeader, -3, kSeats - 1) && inRange(g.houseRules.hotelLevel, 1, 4)
+    const int squares = g.speedBoard ? kSpeedBoardSquares : kSquares;
+    bool ok = inRange(n, kMinSeatsInPlay, kSeats) && inRange(g.currentSeat, kNoSeat, n - 1)
+        && inRange(g.previousSeat, kNoSeat, kSeats - 1)
+        && inRange(g.tradeSeats[0], kNoSeat, kSeats - 1)
+        && inRange(g.tradeSeats[1], kNoSeat, kSeats - 1)
+        && inRange(g.buildingSeat, kNoSeat, kSeats - 1)
+        && inRange(g.auctionLeader, kLeaderSealedTie, kSeats - 1)
+        && inRange(g.houseRules.hotelLevel, 1, kDefaultHotelLevel)
+
         && inRange(g.houseRules.maxHouses, 0, 1000) && inRange(g.dice[0], 0, 6)
         && inRange(g.dice[1], 0, 6) && inRange(g.dice[2], 0, 6) && decksValid(g) && squaresValid(g);
     for (int s = 0; s < kSeats && ok; ++s)
@@ -243,7 +255,7 @@ bool Game::checkSavedGame(const SavedGame& g) const
 int Game::loadGame(const char* data, unsigned len, unsigned version, bool flag)
 {
     (void)flag;
-    if (data == nullptr || len <= 4 || version == 0 || version > kSaveVersion) {
+    if (data == nullptr || len <= 4 || version == 0 || version > kSaveVersionCurrent) {
         QORV_TRACE_ERROR("Rules", "saved game refused: %u bytes, version %u", len, version);
         return 0;
     }
@@ -264,7 +276,7 @@ int Game::loadGame(const char* data, unsigned len, unsigned version, bool flag)
 
 int Game::canLoadGame(const char* data, unsigned len, unsigned version)
 {
-    if (version == 1)
+    if (version == kSaveVersionShortHeader)
         return 1;
     if (data == nullptr || len <= 4)
         return 0;
@@ -277,9 +289,12 @@ int Game::canLoadGame(const char* data, unsigned len, unsigned version)
         return 0;
     if (m_pfnIsKnownAssetSet == nullptr)
         return 1;
-    const int tokenCategory = g.ruleSetName == "Rush" ? 5 : 4;
-    bool ok = m_pfnIsKnownAssetSet(2, g.ruleSetName.c_str())
-        && m_pfnIsKnownAssetSet(3, g.environmentName.c_str());
+    const int tokenCategory
+        = g.ruleSetName == kSpeedRuleSetName ? kAssetCategorySpeedTokens : kAssetCategoryTokens;
+
+    bool ok = m_pfnIsKnownAssetSet(kAssetCategoryRuleSets, g.ruleSetName.c_str())
+        && m_pfnIsKnownAssetSet(kAssetCategoryEnvironments, g.environmentName.c_str());
+
     for (int s = 0; s < g.seatCount && ok; ++s)
         ok = m_pfnIsKnownAssetSet(tokenCategory, g.tokenNames[s].c_str());
     return ok ? 1 : 0;

@@ -3,6 +3,7 @@
 #include "rules/AIPlayerData.h"
 #include "rules/Game.h"
 #include "rules/Player.h"
+#include "rules/SaveFormat.h"
 #include "rules/SavedGame.h"
 
 #include <ctime>
@@ -11,18 +12,18 @@ namespace {
 
 void applyType(Game& game, const SavedGame& g, unsigned version)
 {
-    if (version < 3)
+    if (version < kSaveVersionSpeed)
         return;
     CardDeckManager& decks = game.getCardDeckManager();
     if (g.speedBoard) {
-        game.setGameType(3);
+        game.setGameType(kGameTypeSpeedBoard);
         decks.InitializeRushDecks();
         decks.SetRushMode(true);
         return;
     }
     // A classic blob loaded over a speed-board game must not keep the speed
     // type with the classic board; type 4 plays on the classic board too.
-    game.setGameType(g.type4 ? 4 : 0);
+    game.setGameType(g.type4 ? kGameTypeSpeedDie : kGameTypeClassic);
     decks.SetRushMode(false);
 }
 
@@ -30,7 +31,7 @@ void applyType(Game& game, const SavedGame& g, unsigned version)
 
 void Game::commitSavedGame(const SavedGame& g, unsigned version)
 {
-    if (version != 1) {
+    if (version != kSaveVersionShortHeader) {
         m_RuleSetName = g.ruleSetName;
         if (m_pfnRuleSetChanged != nullptr)
             m_pfnRuleSetChanged(m_pCallbackUserData, g.ruleSetName.c_str());
@@ -47,7 +48,7 @@ void Game::commitSavedGame(const SavedGame& g, unsigned version)
     applyType(*this, g, version);
     for (short s = 0; s < kSeats; ++s) {
         SavedSeat rec = g.seats[s];
-        if (version < 3) {
+        if (version < kSaveVersionSpeed) {
             rec.bonusFlags = (g.houseRules.bonusesOn ? 1 : 0) - 1;
             rec.tradeWillingness = 100;
             rec.askedToTrade = rec.savedAIFlag = 0;
@@ -55,7 +56,7 @@ void Game::commitSavedGame(const SavedGame& g, unsigned version)
         }
         Player* p = getPlayer(s);
         p->applySavedSeat(rec, version);
-        if (version != 1 && s < g.seatCount)
+        if (version != kSaveVersionShortHeader && s < g.seatCount)
             p->setTokenName(g.tokenNames[s]);
     }
     commitSavedSection(g, version);
@@ -136,7 +137,8 @@ void Game::commitSavedSection(const SavedGame& g, unsigned version)
         m_iPropertyIncome[sq] = g.income[sq];
     }
     m_bGameRunning = g.gameRunning != 0;
-    m_DiceStats = version >= 3 ? g.diceStats : DiceStats();
+    m_DiceStats = version >= kSaveVersionSpeed ? g.diceStats : DiceStats();
+
     for (short s = 0; s < kSeats; ++s)
         getPlayer(s)->recomputeChanceToLandOnProperties();
     m_bSavedFlagA = g.flagA != 0;

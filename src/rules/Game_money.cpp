@@ -1,6 +1,8 @@
 #include "rules/Game.h"
 
 #include "rules/Player.h"
+#include "rules/SeatCodes.h"
+#include "rules/SquareCodes.h"
 
 int Game::getPropertyRentData(short sq, short level, bool doubleUnimproved) const
 {
@@ -19,7 +21,7 @@ int Game::streetRent(short sq, short level, short group)
     if (isRushBoard())
         return getRushRent(sq, level);
     if (level > m_sHotelLevel)
-        return getPropertyRentData(sq, 5, false);
+        return getPropertyRentData(sq, PropertyData::kRentHotel, false);
     if (level == 0)
         return getPropertyRentData(sq, 0, doesOnePlayerOwnGroup(group));
     return getPropertyRentData(sq, level, false);
@@ -28,19 +30,19 @@ int Game::streetRent(short sq, short level, short group)
 int Game::getPropertyRent(short sq)
 {
     const PropertyData* p = square(sq);
-    if (p == nullptr || m_sHouses[sq] == -1)
+    if (p == nullptr || m_sHouses[sq] == kLevelMortgaged)
         return 0;
     const int g = p->groupId;
     const short level = m_sHouses[sq];
-    if (g >= 1 && g <= 8)
+    if (isColourGroup(g))
         return streetRent(sq, level, static_cast<short>(g));
-    if (g == 9) {
-        const int j = numberOfGroupOwnedByPlayer(9, m_sOwner[sq]);
+    if (g == kGroupStations) {
+        const int j = numberOfGroupOwnedByPlayer(kGroupStations, m_sOwner[sq]);
         const int rent = getPropertyRentData(sq, static_cast<short>(j - 1), false);
         return m_bCardRentModifier ? rent * 2 : rent;
     }
-    if (g == 10) {
-        const bool both = doesOnePlayerOwnGroup(10) || m_bCardRentModifier;
+    if (g == kGroupUtilities) {
+        const bool both = doesOnePlayerOwnGroup(kGroupUtilities) || m_bCardRentModifier;
         return getPropertyRentData(sq, both ? 1 : 0, false) * m_sMoveTotal;
     }
     return 0;
@@ -49,17 +51,17 @@ int Game::getPropertyRent(short sq)
 int Game::getEstimatedPropertyRent(short sq, short level)
 {
     const PropertyData* p = square(sq);
-    if (p == nullptr || level == -1)
+    if (p == nullptr || level == kLevelMortgaged)
         return 0;
     const int g = p->groupId;
-    if (g >= 1 && g <= 8)
+    if (isColourGroup(g))
         return streetRent(sq, level, static_cast<short>(g));
-    if (g == 9) {
-        const int j = numberOfGroupOwnedByPlayer(9, m_sOwner[sq]);
+    if (g == kGroupStations) {
+        const int j = numberOfGroupOwnedByPlayer(kGroupStations, m_sOwner[sq]);
         return j == 0 ? 0 : getPropertyRentData(sq, static_cast<short>(j - 1), false);
     }
-    if (g == 10)
-        return getPropertyRentData(sq, doesOnePlayerOwnGroup(10) ? 1 : 0, false);
+    if (g == kGroupUtilities)
+        return getPropertyRentData(sq, doesOnePlayerOwnGroup(kGroupUtilities) ? 1 : 0, false);
     return 0;
 }
 
@@ -104,7 +106,7 @@ void Game::endGame(bool countStats, bool chooseWinner)
             if (p->isHuman())
                 continue;
             const int level = p->getAILevel();
-            if (level >= 0 && level <= 3)
+            if (level >= kAILevelEasiest && level <= kAILevelHard)
                 ++m_StatData.v[StatData::kGamesVsLevel + level];
             break;
         }

@@ -2,6 +2,8 @@
 
 #include "board/BoardManager.h"
 #include "rules/Player.h"
+#include "rules/SeatCodes.h"
+#include "rules/SquareCodes.h"
 
 int Game::getBoardSize()
 {
@@ -27,7 +29,7 @@ const PropertyData* Game::square(short sq)
 int Game::getPropertyGroupID(short sq)
 {
     if (sq < 0)
-        return -32;
+        return kGroupJailCards;
     const PropertyData* p = square(sq);
     return p ? p->groupId : 0;
 }
@@ -76,14 +78,14 @@ const char* Game::getPropertyCardPngName(short sq)
 short Game::getPropertyOwner(short sq)
 {
     if (sq < 0) {
-        const int deck = -1 - sq;
+        const int deck = sq == kTradeItemJailCardDeck0 ? 0 : 1;
         for (short s = 0; s < kSeats; ++s) {
-            if (deck < 2 && getPlayer(s)->hasJailCard(deck))
+            if (sq >= kTradeItemJailCardDeck1 && getPlayer(s)->hasJailCard(deck))
                 return s;
         }
-        return -1;
+        return kOwnerNone;
     }
-    return isOnBoard(sq) ? m_sOwner[sq] : -3;
+    return isOnBoard(sq) ? m_sOwner[sq] : kOwnerNotProperty;
 }
 
 short Game::getPropertyHouses(short sq) const
@@ -99,7 +101,7 @@ void Game::setPropertyHouses(short sq, short level)
 
 bool Game::isPropertyMortgaged(short sq) const
 {
-    return getPropertyHouses(sq) == -1;
+    return getPropertyHouses(sq) == kLevelMortgaged;
 }
 
 bool Game::propertyHasHotel(short sq) const
@@ -111,7 +113,7 @@ bool Game::setPropertyAsMortgaged(short sq, bool on)
 {
     if (sq < 0 || sq >= kSquares || m_sHouses[sq] > 0)
         return false;
-    m_sHouses[sq] = on ? -1 : 0;
+    m_sHouses[sq] = on ? kLevelMortgaged : kLevelUnimproved;
     return true;
 }
 
@@ -138,8 +140,8 @@ std::vector<short> Game::getGroupMembers(short group)
 
 int Game::getNumberOfPropertiesInGroup(short group)
 {
-    if (group == -32)
-        return 2;
+    if (group == kGroupJailCards)
+        return CardDeckManager::kDeckCount;
     return static_cast<int>(getGroupMembers(group).size());
 }
 
@@ -184,24 +186,24 @@ bool Game::doesPlayerOwnGroup(short seat, short group)
 
 bool Game::doesOnePlayerOwnGroup(short group)
 {
-    return getGroupOwner(group, -1) >= 0;
+    return getGroupOwner(group, kNoSeat) >= 0;
 }
 
 short Game::getGroupOwner(short group, short exceptSeat)
 {
     const std::vector<short> members = getGroupMembers(group);
     if (members.empty())
-        return -1;
+        return kNoSeat;
     const short owner = m_sOwner[members.front()];
     if (owner < 0 || owner == exceptSeat || !doesPlayerOwnGroup(owner, group))
-        return -1;
+        return kNoSeat;
     return owner;
 }
 
 bool Game::isAnyOfGroupMortgaged(short group)
 {
     for (short sq : getGroupMembers(group)) {
-        if (m_sHouses[sq] == -1)
+        if (m_sHouses[sq] == kLevelMortgaged)
             return true;
     }
     return false;
@@ -221,7 +223,7 @@ int Game::getGroupHouses(short group)
 {
     int sum = 0;
     for (short sq : getGroupMembers(group)) {
-        if (m_sHouses[sq] != -1)
+        if (m_sHouses[sq] != kLevelMortgaged)
             sum += m_sHouses[sq] + (m_bBuilding ? m_sHousesBeingBuilt[sq] : 0);
     }
     return sum;
@@ -265,7 +267,7 @@ short Game::findNextPropertyOfGroup(short sq)
         if (m_Squares[m_iBoard][next].groupId == group)
             return next;
     }
-    return -1;
+    return kNoSquare;
 }
 
 short Game::findPreviousPropertyOfGroup(short sq)
@@ -277,19 +279,19 @@ short Game::findPreviousPropertyOfGroup(short sq)
         if (m_Squares[m_iBoard][prev].groupId == group)
             return prev;
     }
-    return -1;
+    return kNoSquare;
 }
 
 short Game::getFirstPropertyofGroup(short group)
 {
     const std::vector<short> members = getGroupMembers(group);
-    return members.empty() ? -1 : members.front();
+    return members.empty() ? kNoSquare : members.front();
 }
 
 short Game::getLastPropertyofGroup(short group)
 {
     const std::vector<short> members = getGroupMembers(group);
-    return members.empty() ? -1 : members.back();
+    return members.empty() ? kNoSquare : members.back();
 }
 
 short Game::getNextUnownedProperty(short from)
@@ -297,10 +299,10 @@ short Game::getNextUnownedProperty(short from)
     const int size = getBoardSize();
     for (int step = 1; step <= size; ++step) {
         const short sq = static_cast<short>(wrapSquare(from + step));
-        if (m_Squares[m_iBoard][sq].groupId >= 1 && m_sOwner[sq] == -1)
+        if (m_Squares[m_iBoard][sq].groupId >= kGroupFirstColour && m_sOwner[sq] == kOwnerNone)
             return sq;
     }
-    return -1;
+    return kNoSquare;
 }
 
 short Game::getNextPropertyOwnedByOtherPlayer(short from, short seat)
@@ -308,10 +310,11 @@ short Game::getNextPropertyOwnedByOtherPlayer(short from, short seat)
     const int size = getBoardSize();
     for (int step = 1; step <= size; ++step) {
         const short sq = static_cast<short>(wrapSquare(from + step));
-        if (m_Squares[m_iBoard][sq].groupId >= 1 && m_sOwner[sq] >= 0 && m_sOwner[sq] != seat)
+        if (m_Squares[m_iBoard][sq].groupId >= kGroupFirstColour && m_sOwner[sq] >= 0
+            && m_sOwner[sq] != seat)
             return sq;
     }
-    return -1;
+    return kNoSquare;
 }
 
 short Game::findPropInNextBuyableGroup(short sq, bool forward)
@@ -321,13 +324,13 @@ short Game::findPropInNextBuyableGroup(short sq, bool forward)
     for (int step = 1; step < size; ++step) {
         const short next = static_cast<short>(wrapSquare(forward ? sq + step : sq - step));
         const int g = m_Squares[m_iBoard][next].groupId;
-        if (g < 1 || g > 10 || g == group)
+        if (g < kGroupFirstColour || g > kGroupUtilities || g == group)
             continue;
-        if (g <= 8 && getFirstPropertyofGroup(static_cast<short>(g)) != next)
+        if (isColourGroup(g) && getFirstPropertyofGroup(static_cast<short>(g)) != next)
             continue;
         return next;
     }
-    return -1;
+    return kNoSquare;
 }
 
 int Game::computeMoveToSpaces(short from, short to)

@@ -2,8 +2,12 @@
 
 #include "board/BoardManager.h"
 #include "rules/AIPlayerData.h"
+#include "rules/AuctionCodes.h"
+#include "rules/HouseRuleCodes.h"
 #include "rules/Player.h"
 #include "rules/RecordReader.h"
+#include "rules/RulePackHeader.h"
+#include "rules/SquareCodes.h"
 
 #include <cstring>
 
@@ -15,7 +19,7 @@ struct RulesSection {
     int32_t defaults[16] = {};
     std::vector<int32_t> packInts;
     int32_t params[10] = {};
-    PropertyData squares[Game::kSquares];
+    PropertyData squares[kSquares];
     int32_t deckSize = 0;
     uint32_t titles[2] = {};
     uint32_t logIds[2] = {};
@@ -116,7 +120,7 @@ bool readDecks(RecordReader& c, unsigned short version, RulesSection& s)
         return false;
     s.titles[0] = c.u32();
     s.titles[1] = c.u32();
-    if (version >= 5) {
+    if (version >= kPackVersionDeckLogIds) {
         s.logIds[0] = c.u32();
         s.logIds[1] = c.u32();
     }
@@ -171,10 +175,14 @@ int Game::loadRuleSet(unsigned short version, const char* data, size_t size)
         for (short seat = 0; seat < kSeats; ++seat) {
             Qorv::VantryDavivov::AIPlayerData& ai = getPlayer(seat)->GetAIPlayerData();
             for (int profile = 0; profile < 4; ++profile) {
-                ai.SetAIData(1, profile, s.profiles[profile][0]);
-                ai.SetAIData(29, profile, s.profiles[profile][1]);
-                ai.SetAIData(30, profile, s.profiles[profile][2]);
-                ai.SetAIData(41, profile, s.profiles[profile][3]);
+                ai.SetAIData(
+                    Qorv::VantryDavivov::kAITradeDifferenceCap, profile, s.profiles[profile][0]);
+                ai.SetAIData(
+                    Qorv::VantryDavivov::kAIHumanDiscountCash, profile, s.profiles[profile][1]);
+                ai.SetAIData(
+                    Qorv::VantryDavivov::kAIHumanDiscountStep, profile, s.profiles[profile][2]);
+                ai.SetAIData(
+                    Qorv::VantryDavivov::kAIMinCashReserve, profile, s.profiles[profile][3]);
             }
         }
         resetAllHouseRules();
@@ -188,24 +196,24 @@ int Game::loadRuleSet(unsigned short version, const char* data, size_t size)
 
 void Game::resetAllHouseRules()
 {
-    m_iStartingCash = m_iPackDefaults[4];
-    m_iSalary = m_iPackDefaults[6];
+    m_iStartingCash = m_iPackDefaults[kPackStartingCash];
+    m_iSalary = m_iPackDefaults[kPackSalary];
     m_bDoubleSalaryOnStart = false;
     m_iJackpot = 0;
     m_iLastJackpotPaid = 0;
-    m_iJackpotRule = 0;
+    m_iJackpotRule = kJackpotNone;
     m_sStartingProperties = 0;
-    m_sHotelLevel = 4;
-    m_sMaxHouses = 32;
-    m_sMaxHotels = 12;
+    m_sHotelLevel = kDefaultHotelLevel;
+    m_sMaxHouses = kDefaultBankHouses;
+    m_sMaxHotels = kDefaultBankHotels;
     m_bLimitedBank = true;
-    m_iAuctionMode = 2;
-    m_iIncomeTaxDivisor = m_iPackDefaults[10];
-    m_iIncomeTax = m_iPackDefaults[9];
-    m_iLuxuryTax = m_iPackDefaults[11];
-    m_iMortgageInterestDivisor = m_iPackDefaults[12];
-    m_iBail = m_iPackDefaults[1];
-    m_cMaxJailTurns = 3;
+    m_iAuctionMode = kAuctionPayOwnBid;
+    m_iIncomeTaxDivisor = m_iPackDefaults[kPackIncomeTaxDivisor];
+    m_iIncomeTax = m_iPackDefaults[kPackIncomeTax];
+    m_iLuxuryTax = m_iPackDefaults[kPackLuxuryTax];
+    m_iMortgageInterestDivisor = m_iPackDefaults[kPackMortgageInterestDivisor];
+    m_iBail = m_iPackDefaults[kPackBail];
+    m_cMaxJailTurns = kDefaultMaxJailTurns;
     m_bBonusesOn = false;
     m_bHouseRuleFlag5 = false;
     m_bNoRentInJail = false;
@@ -215,18 +223,18 @@ void Game::resetAllHouseRules()
 
 void Game::applyHouseRules(const HouseRulesData& r)
 {
-    const bool speed = (m_iGameType == 3 || m_iGameType == 4);
-    m_iStartingCash = r.startingCash + (speed ? 1000 : 0);
+    m_iStartingCash = r.startingCash + (throwsSpeedDie(m_iGameType) ? kSpeedStartingCashBonus : 0);
     m_bTableTopMode = r.tableTopMode != 0;
     if (!m_bHouseRulesOn)
         return;
     m_sStartingProperties = r.startingProperties;
     // A hotel needs at least one house level before it; keep the level sane.
-    m_sHotelLevel = (r.hotelLevel >= 1 && r.hotelLevel <= 4) ? r.hotelLevel : 4;
-    m_sMaxHouses = r.maxHouses > 0 ? r.maxHouses : 32;
-    m_sMaxHotels = (m_sMaxHouses == 88) ? 22 : 12;
+    m_sHotelLevel = (r.hotelLevel >= 1 && r.hotelLevel <= kDefaultHotelLevel) ? r.hotelLevel
+                                                                              : kDefaultHotelLevel;
+    m_sMaxHouses = r.maxHouses > 0 ? r.maxHouses : kDefaultBankHouses;
+    m_sMaxHotels = bankHotelsFor(m_sMaxHouses);
     m_iJackpotRule = r.jackpotRule;
-    m_iJackpot = (r.jackpotRule == -1 || r.jackpotRule == -2) ? 0 : m_iPackDefaults[8];
+    m_iJackpot = jackpotCollects(r.jackpotRule) ? 0 : m_iPackDefaults[kPackFixedJackpot];
     m_iSalary = r.salary;
     m_bDoubleSalaryOnStart = r.doubleSalaryOnStart != 0;
     m_iAuctionMode = r.auctionMode;

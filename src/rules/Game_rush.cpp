@@ -2,6 +2,7 @@
 
 #include "board/BoardManager.h"
 #include "rules/Player.h"
+#include "rules/SquareCodes.h"
 
 #include <cstring>
 
@@ -62,13 +63,14 @@ void Game::setupRushBoardPropertyData()
         s.cardStringId
             = kRushNameIds[i] != 0 ? static_cast<int32_t>(kRushNameIds[i]) : c.cardStringId;
     }
-    m_Squares[1][1].cost = kRushSquareOneCost;
+    m_Squares[kBoardSpeed][1].cost = kRushSquareOneCost;
 }
 
 int Game::getRushRent(short sq, short level)
 {
     const int group = getPropertyGroupID(sq);
-    const bool whole = group >= 1 && doesOnePlayerOwnGroup(static_cast<short>(group));
+    const bool whole
+        = group >= kGroupFirstColour && doesOnePlayerOwnGroup(static_cast<short>(group));
     return getRushRentData(sq, level, whole);
 }
 
@@ -80,10 +82,11 @@ int Game::getRushRentData(short sq, short level, bool wholeGroup)
     if (level == 0)
         return wholeGroup ? p->cost / 2 : p->cost / 4;
     Player* payer = getCurrentPlayer();
-    if (level > 4)
-        level = 4;
+    if (level > kSpeedMaxBuildLevel)
+        level = kSpeedMaxBuildLevel;
     const int k = payer->getRushModeHouseCountForRent(level - 1);
     if (level <= 2)
         return (k >= 0 && size_t(k) < p->rent.size()) ? p->rent[size_t(k)] : 0;
-    return p->rent.size() > 5 ? p->rent[5] * k : 0;
+    return p->rent.size() > size_t(PropertyData::kRentHotel) ? p->rent[PropertyData::kRentHotel] * k
+                                                             : 0;
 }

@@ -23,13 +23,14 @@ void Game::writeHouseRulesToBuffer(RecordWriter& out, unsigned version)
     out.i32(m_iSalary);
     out.u8(m_bDoubleSalaryOnStart);
     out.i32(m_iAuctionMode);
-    if (version >= 3)
+    if (version >= kSaveVersionSpeed)
         out.u8(m_bBonusesOn);
     else
         m_bBonusesOn = false;
-    if (version >= 5)
+    if (version >= kSaveVersionHouseRuleFlag5)
         out.u8(m_bHouseRuleFlag5);
-    if (version >= 6) {
+    if (version >= kSaveVersionHouseRuleExtras) {
+
         out.u8(m_bNoRentInJail);
         out.u8(m_bMustPassStartToBuy);
         out.u8(m_bSnakeEyesBonus);
@@ -41,7 +42,7 @@ namespace {
 void writeHeader(RecordWriter& out, Game& g, unsigned version)
 {
     out.i32(0); // CRC, patched last
-    if (version == 1) {
+    if (version == kSaveVersionShortHeader) {
         out.i16(g.m_sTurnCount);
         out.i16(g.m_sCurrentPlayer);
         out.i16(g.m_sPreviousPlayer);
@@ -49,21 +50,21 @@ void writeHeader(RecordWriter& out, Game& g, unsigned version)
         out.u8(g.m_bHouseRulesOn);
         return;
     }
-    out.terminatedText(g.m_RuleSetName, 32);
-    out.terminatedText(g.m_EnvironmentName, 32);
-    const short n = g.m_sNumPlayers < 0 ? 0 : (g.m_sNumPlayers > 4 ? 4 : g.m_sNumPlayers);
+    out.terminatedText(g.m_RuleSetName, kRuleSetNameBytes);
+    out.terminatedText(g.m_EnvironmentName, kEnvironmentNameBytes);
+    const short n = g.m_sNumPlayers < 0 ? 0 : (g.m_sNumPlayers > kSeats ? kSeats : g.m_sNumPlayers);
     out.i16(n);
     for (short s = 0; s < n; ++s)
-        out.terminatedText(g.getPlayer(s)->getTokenName(), 16);
+        out.terminatedText(g.getPlayer(s)->getTokenName(), kTokenNameBytes);
     out.i16(g.m_sTurnCount);
     out.i16(g.m_sCurrentPlayer);
     out.i16(g.m_sPreviousPlayer);
-    if (version >= 3)
+    if (version >= kSaveVersionSpeed)
         out.u8(g.m_bTableTopMode);
     out.u8(g.m_bHouseRulesOn);
-    if (version >= 3) {
-        out.u8(g.getGameType() == 3);
-        out.u8(g.getGameType() == 4);
+    if (version >= kSaveVersionSpeed) {
+        out.u8(g.getGameType() == kGameTypeSpeedBoard);
+        out.u8(g.getGameType() == kGameTypeSpeedDie);
     }
 }
 
@@ -72,11 +73,11 @@ void writeHeader(RecordWriter& out, Game& g, unsigned version)
 int Game::saveGame(char* buf, unsigned version, bool flag)
 {
     (void)flag;
-    if (version < 3)
+    if (version < kSaveVersionSpeed)
         m_DiceStats = DiceStats();
     RecordWriter out(buf, kSaveBufferSize);
     writeHeader(out, *this, version);
-    const bool tableTop = version >= 3 && m_bTableTopMode;
+    const bool tableTop = version >= kSaveVersionSpeed && m_bTableTopMode;
     for (short s = 0; s < kSeats; ++s)
         getPlayer(s)->saveGame(out, version, tableTop);
     writeSavedSection(out, version);
@@ -96,7 +97,7 @@ void Game::writeSavedSection(RecordWriter& out, unsigned version)
     out.i16(m_sMoveTotal);
     out.i16(m_sDoublesCount);
     out.u8(m_bRolledDoubles);
-    if (version >= 4)
+    if (version >= kSaveVersionCheatRoll)
         out.u8(m_bCheatRoll);
     out.i32(m_iRandomSeed);
     writeHouseRulesToBuffer(out, version);
@@ -109,7 +110,7 @@ void Game::writeSavedSection(RecordWriter& out, unsigned version)
     out.i16(m_sTradePlayers[1]);
     CardDeckManager& decks = m_CardDeckManager;
     out.i16(decks.GetLastDeck());
-    if (version != 1)
+    if (version != kSaveVersionShortHeader)
         out.i32(CardDeckManager::kCardCount);
     for (int d = 0; d < CardDeckManager::kDeckCount; ++d) {
         out.i16(decks.GetLastCard(d));
@@ -153,17 +154,17 @@ void Game::writeSavedSection(RecordWriter& out, unsigned version)
         out.i32(m_iPropertyIncome[sq]);
     }
     out.u8(m_bGameRunning);
-    if (version >= 3) {
+    if (version >= kSaveVersionSpeed) {
         for (int k = 0; k < 2; ++k) {
             out.i32(m_DiceStats.rolls[k]);
             for (int t = 0; t < 11; ++t)
                 out.i32(m_DiceStats.totals[k][t]);
         }
     }
-    if (version >= 7)
+    if (version >= kSaveVersionPurchasePrompt)
         out.u8(m_bSavedFlagA);
     out.u8(m_bSavedFlagB);
     out.u8(m_bSavedFlagC);
-    if (version >= 54)
+    if (version >= kSaveVersionTimeStamp)
         out.i32(m_iTimeStamp);
 }

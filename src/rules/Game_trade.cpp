@@ -6,6 +6,8 @@
 #include "rules/AIPlayer.h"
 #include "rules/AIPlayerData.h"
 #include "rules/Player.h"
+#include "rules/SeatCodes.h"
+#include "rules/SquareCodes.h"
 
 #include <cstdint>
 
@@ -19,7 +21,7 @@ template <class Test> bool anyOfferedSquare(const TradeData* offer, short side, 
 {
     if (offer == nullptr || (side != -1 && side != 0 && side != 1))
         return false;
-    for (short sq = 0; sq < TradeData::kSquares; ++sq) {
+    for (short sq = 0; sq < kSquares; ++sq) {
         const TradeData::Square& e = offer->squares[sq];
         if (!e.flagged || (side != -1 && e.owner != offer->players[side].seat))
             continue;
@@ -62,7 +64,7 @@ bool Game::initTrade(short a, short b)
 void Game::performInitTradeCallBack()
 {
     m_bTradeOpenNotified = true;
-    reportTrade(m_sTradePlayers[0], m_sTradePlayers[1], -11, -11);
+    reportTrade(m_sTradePlayers[0], m_sTradePlayers[1], kTradeStarted, kTradeStarted);
 }
 
 void Game::setTradePlayers(int side, int seat)
@@ -143,7 +145,7 @@ bool Game::isPropertyFlaggedForTrade(short sq) const
 
 int Game::numberOfPropertiesForTrade(short side)
 {
-    const short seat = (side == 0 || side == 1) ? m_sTradePlayers[side] : -1;
+    const short seat = (side == 0 || side == 1) ? m_sTradePlayers[side] : kNoSeat;
     int n = 0;
     for (short sq = 0; sq < kSquares; ++sq) {
         if (m_bTradeFlags[sq] && (side == -1 || m_sOwner[sq] == seat))
@@ -190,10 +192,11 @@ bool Game::canPerformTrade()
 {
     int unowned = 0;
     for (short sq = 0; sq < kSquares; ++sq) {
-        if (m_sOwner[sq] == -1)
+        if (m_sOwner[sq] == kOwnerNone)
             ++unowned;
     }
-    if (unowned != (isRushBoard() ? 20 : 28))
+    // Until a property is sold only a jail card can change hands.
+    if (unowned != (isRushBoard() ? kSpeedBoardProperties : kClassicProperties))
         return true;
     for (short s = 0; s < m_sNumPlayers && s < kSeats; ++s) {
         if (getPlayer(s)->hasJailCard(0) || getPlayer(s)->hasJailCard(1))

@@ -3,10 +3,16 @@
 #include "board/BoardManager.h"
 #include "engine/txutility/TXUtil.h"
 #include "rules/AIPlayerData.h"
+#include "rules/AuctionCodes.h"
+#include "rules/DecisionCode.h"
+#include "rules/HouseRuleCodes.h"
 #include "rules/Player.h"
+#include "rules/SeatCodes.h"
+#include "rules/SquareCodes.h"
 
 void Game::setStartingPlayer(short seat)
 {
+    // One before the chosen seat, so that nextTurn gives it.
     const short s = (seat != 0) ? seat : m_sNumPlayers;
     m_sCurrentPlayer = static_cast<short>(s - 1);
     m_sPreviousPlayer = m_sCurrentPlayer;
@@ -16,12 +22,13 @@ void Game::startGame()
 {
     m_bGameRunning = false;
     m_bSavedFlagB = m_bSavedFlagC = m_bControllerFlagD = false;
-    m_sControllerAuctionState[0] = m_sControllerAuctionState[1] = m_sControllerAuctionState[2] = -1;
+    m_sControllerAuctionState[0] = m_sControllerAuctionState[1] = kNoSeat;
+    m_sControllerAuctionState[2] = -1;
     m_sTurnCount = 0;
     m_bLandedOnUnowned = false;
     resetSquaresForStart();
-    if (m_sCurrentPlayer < -1 || m_sCurrentPlayer >= m_sNumPlayers)
-        m_sCurrentPlayer = -1;
+    if (m_sCurrentPlayer < kNoSeat || m_sCurrentPlayer >= m_sNumPlayers)
+        m_sCurrentPlayer = kNoSeat;
     m_sPreviousPlayer = 0;
     for (short s = 0; s < m_sNumPlayers; ++s)
         getPlayer(s)->startGame();
@@ -40,7 +47,7 @@ void Game::startGame()
         m_sLandedCount[sq] = 0;
         m_iPropertyIncome[sq] = 0;
     }
-    if (m_iJackpotRule == -1 || m_iJackpotRule == -2)
+    if (jackpotCollects(m_iJackpotRule))
         m_iJackpot = 0;
     m_DiceStats = DiceStats();
 }
@@ -49,15 +56,17 @@ void Game::resetSquaresForStart()
 {
     const int size = getBoardSize();
     for (int sq = 0; sq < kSquares; ++sq) {
-        m_sHouses[sq] = 0;
-        m_sOwner[sq] = (sq < size && m_Squares[m_iBoard][sq].groupId >= 1) ? -1 : -3;
+        m_sHouses[sq] = kLevelUnimproved;
+        m_sOwner[sq] = (sq < size && m_Squares[m_iBoard][sq].groupId >= kGroupFirstColour)
+            ? kOwnerNone
+            : kOwnerNotProperty;
     }
 }
 
 void Game::resetDecksForStart()
 {
     m_CardDeckManager.SetLastDeck(-1);
-    for (int d = 0; d < 2; ++d) {
+    for (int d = 0; d < CardDeckManager::kDeckCount; ++d) {
         m_CardDeckManager.SetLastCard(d, -1);
         m_CardDeckManager.SetGetOutJailCardRemoved(d, false);
     }
@@ -71,7 +80,7 @@ void Game::resetBankForStart()
     m_sHousesInBank = m_sMaxHouses;
     m_sHotelsInBank = m_sMaxHotels;
     cancelBuild();
-    m_sBuildingPlayer = -1;
+    m_sBuildingPlayer = kNoSeat;
 }
 
 void Game::resetDealsForStart()
@@ -91,19 +100,19 @@ void Game::resetDealsForStart()
 
 void Game::clearAuctionBids()
 {
-    m_sAuctionWinner = -1;
+    m_sAuctionWinner = kLeaderNoBid;
     m_iAuctionPrice = 0;
     m_bAuctionDecided = false;
     m_bAuctionTie = false;
     for (short s = 0; s < kSeats; ++s)
-        m_iAuctionBids[s] = (s < m_sNumPlayers && !getPlayer(s)->isBankrupt()) ? 0 : -1;
+        m_iAuctionBids[s] = (s < m_sNumPlayers && !getPlayer(s)->isBankrupt()) ? kBidNone : kBidOut;
 }
 
 void Game::cancelTrade()
 {
     if (m_Callbacks.itemTradedCB != nullptr)
-        m_Callbacks.itemTradedCB(
-            m_pCallbackUserData, m_sTradePlayers[0], m_sTradePlayers[1], -13, -13);
+        m_Callbacks.itemTradedCB(m_pCallbackUserData, m_sTradePlayers[0], m_sTradePlayers[1],
+            kTradeCancelled, kTradeCancelled);
     m_iTradeMoney = m_iTradeBackupMoney = 0;
     for (int i = 0; i < kSquares; ++i)
         m_bTradeFlags[i] = m_bTradeBackupFlags[i] = false;
@@ -119,8 +128,8 @@ void Game::cancelTrade()
 short Game::getNextPlayerID()
 {
     Player* cur = (m_sCurrentPlayer >= 0) ? getPlayer(m_sCurrentPlayer) : nullptr;
-    const bool passes = cur == nullptr || cur->isBankrupt() || !m_bRolledDoubles
-        || cur->getJailTurns() >= 0 || cur->getJailTurns() == -2;
+    const bool passes = cur == nullptr || cur->isBankrupt() || !m_bRolledDoubles || cur->isInJail()
+        || cur->getJailTurns() == kJailReleasedByDouble;
     if (!passes)
         return m_sCurrentPlayer;
     short seat = m_sCurrentPlayer;
@@ -169,7 +178,7 @@ void Game::finishDiceRoll(short d1, short d2, short d3, bool cheat)
 {
     Player* cur = getCurrentPlayer();
     if (cheat)
-        cur->markCheatAsUsed(Player::kBonusChosenRoll, true);
+        cur->markCheatAsUsed(kBonusChosenRoll, true);
     m_bCheatRoll = cheat;
     m_cDie1 = static_cast<uint8_t>(d1);
     m_cDie2 = static_cast<uint8_t>(d2);
@@ -234,26 +243,26 @@ bool Game::doesPlayerHaveChoiceToBuyProperty()
 int Game::getAfterMoveAction()
 {
     if (board().isChangingToken())
-        return 0;
+        return kAfterMoveNone;
     m_bLandedOnUnowned = false;
     Player* cur = getCurrentPlayer();
     const short sq = cur->getSquare();
     const int g = getPropertyGroupID(sq);
-    if (g >= 1) {
+    if (g >= kGroupFirstColour) {
         const short owner = m_sOwner[sq];
-        if (owner == -1 || owner == -2) {
+        if (owner == kOwnerNone || owner == kOwnerAwaitingAuction) {
             m_bLandedOnUnowned = true;
-            return 1;
+            return kAfterMoveUnowned;
         }
-        return owner != cur->getPlayerID() ? 2 : 0;
+        return owner != cur->getPlayerID() ? kAfterMoveRent : kAfterMoveNone;
     }
-    if (g == -3) {
+    if (g == kGroupCardDeck1) {
         drawCard(1, cur->getPlayerID(), false);
-        return 3;
+        return kAfterMoveCardDeck1;
     }
-    if (g == -2) {
+    if (g == kGroupCardDeck0) {
         drawCard(0, cur->getPlayerID(), false);
-        return 4;
+        return kAfterMoveCardDeck0;
     }
     return specialSquareAction(sq);
 }
@@ -265,35 +274,35 @@ int Game::specialSquareAction(short sq)
     if (sq == b.GetFreeRestSquareIndex())
         return payJackpot();
     if (sq == b.GetGoToJailSquareIndex())
-        return 6;
+        return kAfterMoveGoToJail;
     if (!isRushBoard() && sq == b.GetIncomeTaxSquareIndex()) {
-        cur->payIncomeTax(1);
-        return 7;
+        cur->payIncomeTax(kIncomeTaxFlat);
+        return kAfterMoveTax;
     }
     if (!isRushBoard() && sq == b.GetLuxuryTaxSquareIndex()) {
         cur->payCreditCardDebt();
-        return 8;
+        return kAfterMoveLuxuryTax;
     }
     if (isRushBoard() && sq == b.GetIncomeTaxSquareIndex()) {
         cur->payEcoTaxFine();
-        return 7;
+        return kAfterMoveTax;
     }
     if (isRushBoard() && sq == b.GetLuxuryTaxSquareIndex()) {
         cur->paySpeedExcessFine();
-        return 8;
+        return kAfterMoveLuxuryTax;
     }
-    return 0;
+    return kAfterMoveNone;
 }
 
 int Game::payJackpot()
 {
-    if (m_iJackpotRule == 0)
-        return 0;
+    if (m_iJackpotRule == kJackpotNone)
+        return kAfterMoveNone;
     const int amount = m_iJackpot;
     if (m_bGameRunning)
-        changeMoney(-1, m_sCurrentPlayer, amount, kMoneyJackpot);
+        changeMoney(kBank, m_sCurrentPlayer, amount, kMoneyJackpot);
     m_iLastJackpotPaid = amount;
-    if (m_iJackpotRule == -1 || m_iJackpotRule == -2)
+    if (jackpotCollects(m_iJackpotRule))
         m_iJackpot = 0;
-    return 5;
+    return kAfterMoveJackpot;
 }

@@ -1,6 +1,7 @@
 #include "rules/HeadlessTable.h"
 
 #include "engine/txutility/TXUtil.h"
+#include "rules/DecisionCode.h"
 #include "rules/NetGame.h"
 
 namespace {
@@ -57,8 +58,8 @@ void HeadlessTable::setUpGame(short seats, int gameType, unsigned mtSeed, int cS
     m_Game.setCallbacks(cb, this);
     m_Game.setGameType(gameType);
     CardDeckManager& decks = m_Game.getCardDeckManager();
-    decks.SetRushMode(gameType == 3);
-    if (gameType == 3)
+    decks.SetRushMode(gameType == kGameTypeSpeedBoard);
+    if (gameType == kGameTypeSpeedBoard)
         decks.InitializeRushDecks();
     m_Game.setNumPlayers(seats);
     m_Game.init();
@@ -69,7 +70,7 @@ void HeadlessTable::startGame(short seats, int gameType)
     m_Game.setGameType(gameType);
     m_Game.setStartingPlayer(0);
     m_Game.startGame();
-    log({GameLogEvent::kStart, -1, seats, gameType});
+    log({GameLogEvent::kStart, kNoSeat, seats, gameType});
 }
 
 void HeadlessTable::landedOnUnowned(Player&, short) { }
@@ -89,9 +90,9 @@ void HeadlessTable::paySalaryFor(Player& p, int passesBefore)
         return;
     }
     int salary = m_Game.getSalary();
-    if (p.getSquare() == 0 && m_Game.isDoubleSalaryOnStart())
+    if (p.getSquare() == kStartSquare && m_Game.isDoubleSalaryOnStart())
         salary *= 2;
-    m_Game.changeMoney(-1, p.getPlayerID(), salary, kMoneySalary);
+    m_Game.changeMoney(kBank, p.getPlayerID(), salary, kMoneySalary);
 }
 
 void HeadlessTable::afterMove(Player& p, int depth)
@@ -99,12 +100,12 @@ void HeadlessTable::afterMove(Player& p, int depth)
     const short seat = p.getPlayerID();
     const int action = m_Game.getAfterMoveAction();
     const short sq = p.getSquare();
-    if (action == 1) {
+    if (action == kAfterMoveUnowned) {
         landedOnUnowned(p, sq);
-    } else if (action == 2) {
+    } else if (action == kAfterMoveRent) {
         if (m_Game.shouldPayrent(m_Game.getPropertyOwner(sq)))
             m_Game.payRent(false, &p);
-    } else if (action == 3 || action == 4) {
+    } else if (action == kAfterMoveCardDeck1 || action == kAfterMoveCardDeck0) {
         CardDeckManager& decks = m_Game.getCardDeckManager();
         const short deck = decks.GetLastDeck();
         const short card = decks.GetLastCard(deck);
@@ -117,7 +118,7 @@ void HeadlessTable::afterMove(Player& p, int depth)
         settleDebt(p);
         if (!p.isBankrupt() && !p.isInJail() && p.getSquare() != sq && depth < kMaxCardMoves)
             afterMove(p, depth + 1);
-    } else if (action == 6) {
+    } else if (action == kAfterMoveGoToJail) {
         p.gotoJail();
     }
 }
@@ -126,12 +127,12 @@ uint32_t HeadlessTable::stateHash() const
 {
     std::vector<int32_t> words;
     NetGame& g = m_Game;
-    for (short s = 0; s < Game::kSeats; ++s) {
+    for (short s = 0; s < kSeats; ++s) {
         Player& p = *g.getPlayer(s);
         words.insert(
             words.end(), {p.getCash(), p.getSquare(), p.getJailTurns(), p.isBankrupt() ? 1 : 0});
     }
-    for (int sq = 0; sq < Game::kSquares; ++sq)
+    for (int sq = 0; sq < kSquares; ++sq)
         words.insert(words.end(), {g.m_sOwner[sq], g.m_sHouses[sq]});
     words.insert(
         words.end(), {g.m_sHousesInBank, g.m_sHotelsInBank, g.m_sCurrentPlayer, g.m_sTurnCount});

@@ -53,7 +53,7 @@ protected:
     // to a small depth), jail; an unowned square goes to landedOnUnowned.
     void afterMove(Player& p, int depth);
 
-    // Action 1 of afterMove (an unowned property); nothing by default.
+    // kAfterMoveUnowned of afterMove; nothing by default.
     virtual void landedOnUnowned(Player& p, short square);
     // Whether a seat that may take a speed-board level upgrade takes it.
     virtual bool wantsLevelUpgrade(Player& p);

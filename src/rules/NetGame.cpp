@@ -73,7 +73,7 @@ void NetGame::checkMaxBuildings()
         int& mostHouses = m_StatData.v[StatData::kMostHouses];
         int& mostHotels = m_StatData.v[StatData::kMostHotels];
         if (houses > mostHouses)
-            (m_iGameType == 3 ? mostHotels : mostHouses) = houses;
+            (m_iGameType == kGameTypeSpeedBoard ? mostHotels : mostHouses) = houses;
         if (hotels > mostHotels)
             mostHotels = hotels;
     }
@@ -89,7 +89,7 @@ void NetGame::addGameWon()
         if (m_Players[s].isHuman())
             continue;
         const int level = m_Players[s].getAILevel();
-        if (level >= 0 && level <= 3)
+        if (level >= kAILevelEasiest && level <= kAILevelHard)
             ++m_StatData.v[StatData::kWinsVsLevel + level];
         break;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/GameCmd.h"
 #include "rules/Game.h"
 #include "rules/NetPlayer.h"
 
@@ -18,29 +19,6 @@ class vPacket;
 // sent again. Outside network games nothing is sent.
 class NetGame : public Game {
 public:
-    // Game command bytes (payloads in NetGame_commands.cpp).
-    enum Cmd : uint8_t {
-        kCmdAuctionBid = 1,
-        kCmdBuild = 2,
-        kCmdBuy = 3,
-        kCmdUseJailCard = 4,
-        kCmdPayBail = 5,
-        kCmdMortgage = 6,
-        kCmdEndTurn = 7,
-        kCmdPassProperty = 8,
-        kCmdDice = 9,
-        kCmdSync = 10,
-        kCmdTradeAccepted = 11,
-        kCmdTradeOffer = 12,
-        kCmdTradeRejected = 13,
-        kCmdUnmortgage = 14,
-        kCmdRentChoice = 15,
-        kCmdRushSquare = 16,
-        kCmdLevelRaised = 17,
-        kCmdLevelLowered = 18,
-        kCmdUpgradePrompt = 19,
-    };
-
     // The controller's side of received commands; each entry may be null.
     struct ControllerHooks {
         void* user = nullptr;
@@ -85,7 +63,10 @@ public:
     int doBuilding(bool useBonus) override;
     void setPlayerAuctionBid(short seat, int bid) override;
     void initAuctionData(short square, bool keepBids) override;
-    // 0 outside network games, 9 without a transport, else the transport's result.
+    // txPacket's answer when there is no transport.
+    static constexpr int kTxNoTransport = 9;
+    // 0 outside network games, kTxNoTransport without a transport, else the
+    // transport's result.
     int txPacket(vPacket* packet);
     // txPacket while the game runs, else 0.
     int txCommand(GamePacket* packet);
@@ -108,12 +89,12 @@ public:
     // there is none or its blob is refused.
     bool syncFromServer();
     // Applies the next received game packet and relays it on the host;
-    // returns the decision result code (-1 nothing). Malformed commands are
+    // returns its DecisionCode (kDecisionNone for nothing). Malformed commands are
     // dropped and logged.
     int popCommand(int& detail);
 
 private:
-    void sendSimple(uint8_t cmd, short seat);
+    void sendSimple(GameCmd cmd, short seat);
     void relay(GamePacket& packet);
     // One connection per remote device that plays a seat (even several), in
     // seat order.

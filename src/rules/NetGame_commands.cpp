@@ -23,7 +23,7 @@ int NetGame::txPacket(vPacket* packet)
     if (!m_bIsNetworkGame)
         return 0;
     if (m_pNetworkMgr == nullptr)
-        return 9;
+        return kTxNoTransport;
     if (!m_bIsServer)
         return m_pNetworkMgr->txPacket(packet, 0, vNetworkMgr::kTxOnly);
     // One copy per remote device, even when it plays several seats.
@@ -52,7 +52,7 @@ int NetGame::txCommand(GamePacket* packet)
     return m_bGameRunning ? txPacket(packet) : 0;
 }
 
-void NetGame::sendSimple(uint8_t cmd, short seat)
+void NetGame::sendSimple(GameCmd cmd, short seat)
 {
     if (!m_bIsNetworkGame)
         return;
@@ -62,29 +62,29 @@ void NetGame::sendSimple(uint8_t cmd, short seat)
 
 void NetGame::endTurn()
 {
-    sendSimple(kCmdEndTurn, GamePacket::kNoSeat);
+    sendSimple(kGameCmdEndTurn, GamePacket::kNoSeat);
 }
 
 void NetGame::tradeAccept()
 {
-    sendSimple(kCmdTradeAccepted, GamePacket::kNoSeat);
+    sendSimple(kGameCmdTradeAccepted, GamePacket::kNoSeat);
 }
 
 void NetGame::tradeReject()
 {
-    sendSimple(kCmdTradeRejected, GamePacket::kNoSeat);
+    sendSimple(kGameCmdTradeRejected, GamePacket::kNoSeat);
 }
 
 void NetGame::passProperty()
 {
-    sendSimple(kCmdPassProperty, m_sCurrentPlayer);
+    sendSimple(kGameCmdPassProperty, m_sCurrentPlayer);
 }
 
 void NetGame::rushModeSelectProperty(short square)
 {
     if (!m_bIsNetworkGame)
         return;
-    GamePacket packet(kCmdRushSquare, m_sCurrentPlayer);
+    GamePacket packet(kGameCmdRushSquare, m_sCurrentPlayer);
     packet.initPayload(2);
     put16(packet.getData(), square);
     txCommand(&packet);
@@ -94,7 +94,7 @@ void NetGame::sendRentChoice(bool second)
 {
     if (!m_bIsNetworkGame)
         return;
-    GamePacket packet(kCmdRentChoice);
+    GamePacket packet(kGameCmdRentChoice);
     packet.initPayload(3);
     packet.getData()[0] = second ? 1 : 0;
     put16(packet.getData() + 1, m_sCurrentPlayer);
@@ -111,8 +111,8 @@ void NetGame::tradeOffer()
         const Player* p = getPlayer(s);
         if (p == nullptr)
             continue;
-        for (short item = -2; item < 0; ++item) {
-            const int deck = item == -1 ? 0 : 1;
+        for (short item = kTradeItemJailCardDeck1; item < 0; ++item) {
+            const int deck = item == kTradeItemJailCardDeck0 ? 0 : 1;
             if (m_bTradeJailCards[deck] && p->hasJailCard(deck))
                 items[side].push_back(item);
         }
@@ -123,7 +123,7 @@ void NetGame::tradeOffer()
     }
     const int n0 = static_cast<int>(items[0].size());
     const int n1 = static_cast<int>(items[1].size());
-    GamePacket packet(kCmdTradeOffer);
+    GamePacket packet(kGameCmdTradeOffer);
     packet.initPayload(static_cast<short>(13 + 2 * (n0 + n1)));
     uint8_t* d = packet.getData();
     put16(d, m_sTradePlayers[0]);
@@ -147,7 +147,7 @@ void NetGame::finishDiceRoll(short d1, short d2, short d3, bool cheat)
     Game::finishDiceRoll(d1, d2, d3, cheat);
     if (!m_bIsNetworkGame)
         return;
-    GamePacket packet(kCmdDice);
+    GamePacket packet(kGameCmdDice);
     packet.initPayload(m_bBonusesOn ? 4 : 3);
     uint8_t* d = packet.getData();
     d[0] = m_cDie1;
@@ -169,7 +169,7 @@ int NetGame::doBuilding(bool useBonus)
         }
         if (!squares.empty()) {
             const int n = static_cast<int>(squares.size());
-            GamePacket packet(kCmdBuild, s);
+            GamePacket packet(kGameCmdBuild, s);
             packet.initPayload(static_cast<short>(6 + 4 * n + (m_bBonusesOn ? 1 : 0)));
             uint8_t* d = packet.getData();
             put16(d, n);
@@ -189,7 +189,7 @@ int NetGame::doBuilding(bool useBonus)
 void NetGame::setPlayerAuctionBid(short seat, int bid)
 {
     if (m_bIsNetworkGame && m_bAllowAuctionPackets) {
-        GamePacket packet(kCmdAuctionBid, seat);
+        GamePacket packet(kGameCmdAuctionBid, seat);
         packet.initPayload(4);
         put32(packet.getData(), bid);
         txCommand(&packet);
@@ -234,7 +234,7 @@ bool NetGame::syncToServer()
             continue;
         SyncGamePacket* packet = createSyncGamePacket(p.getNetVersion());
         const int r = m_pNetworkMgr == nullptr
-            ? 9
+            ? kTxNoTransport
             : m_pNetworkMgr->txPacket(packet, p.getConnectionId(), vNetworkMgr::kTxOnly);
         delete packet;
         ok = ok && r == 0;

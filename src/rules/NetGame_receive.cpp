@@ -9,6 +9,7 @@
 #include "net/vNetworkMgr.h"
 #include "rules/NetGame.h"
 #include "rules/NetPayload.h"
+#include "rules/RulesUIEvent.h"
 
 #include <algorithm>
 #include <memory>
@@ -19,41 +20,44 @@ using NetPayload::get32;
 
 namespace {
 
+// applyCommand's answer for a refused command: nothing applied, not relayed.
+const int kRefused = -2;
+
 // A build never costs or refunds more than this; larger totals are corrupt.
 const int kMaxBuildTotal = 10000000;
 
 // Payload length each command needs; -1 when it varies (checked by the command).
-int fixedLength(uint8_t cmd, bool bonuses)
+int fixedLength(GameCmd cmd, bool bonuses)
 {
     switch (cmd) {
-    case NetGame::kCmdAuctionBid:
+    case kGameCmdAuctionBid:
         return 4;
-    case NetGame::kCmdBuy:
-    case NetGame::kCmdMortgage:
-    case NetGame::kCmdUnmortgage:
-    case NetGame::kCmdRushSquare:
+    case kGameCmdBuy:
+    case kGameCmdMortgage:
+    case kGameCmdUnmortgage:
+    case kGameCmdRushSquare:
         return 2;
-    case NetGame::kCmdDice:
+    case kGameCmdDice:
         return bonuses ? 4 : 3;
-    case NetGame::kCmdRentChoice:
+    case kGameCmdRentChoice:
         return 3;
-    case NetGame::kCmdBuild:
-    case NetGame::kCmdTradeOffer:
+    case kGameCmdBuild:
+    case kGameCmdTradeOffer:
         return -1;
     default:
         return 0;
     }
 }
 
-bool needsSeat(uint8_t cmd)
+bool needsSeat(GameCmd cmd)
 {
     switch (cmd) {
-    case NetGame::kCmdEndTurn:
-    case NetGame::kCmdDice:
-    case NetGame::kCmdTradeAccepted:
-    case NetGame::kCmdTradeOffer:
-    case NetGame::kCmdTradeRejected:
-    case NetGame::kCmdRentChoice:
+    case kGameCmdEndTurn:
+    case kGameCmdDice:
+    case kGameCmdTradeAccepted:
+    case kGameCmdTradeOffer:
+    case kGameCmdTradeRejected:
+    case kGameCmdRentChoice:
         return false;
     default:
         return true;
@@ -92,23 +96,23 @@ int NetGame::popCommand(int& detail)
 {
     detail = 0;
     if (m_pNetworkMgr == nullptr || !m_bIsNetworkGame)
-        return -1;
+        return kDecisionNone;
     std::unique_ptr<vPacket> raw(m_pNetworkMgr->popPacket(vPacket::kTypeGame));
     if (!raw)
-        return -1;
+        return kDecisionNone;
     auto& packet = static_cast<GamePacket&>(*raw);
-    const uint8_t cmd = packet.getCommand();
+    const GameCmd cmd = packet.getCommand();
     const int len = fixedLength(cmd, m_bBonusesOn);
     const int seat = packet.getPlayerId();
     if ((len >= 0 && packet.getDataSize() != len) || (needsSeat(cmd) && !seatInPlay(seat))) {
         QORV_TRACE_ERROR(
             "Net", "command %d (seat %d, %d bytes) dropped", cmd, seat, packet.getDataSize());
-        return -1;
+        return kDecisionNone;
     }
     const int result = applyCommand(packet, detail);
-    if (result != -2)
+    if (result != kRefused)
         relay(packet);
-    return result == -2 ? -1 : result;
+    return result == kRefused ? kDecisionNone : result;
 }
 
 void NetGame::relay(GamePacket& packet)
@@ -122,7 +126,7 @@ void NetGame::relay(GamePacket& packet)
     }
 }
 
-// Returns the result code, or -2 when the command was refused (not relayed).
+// Returns the result code, or kRefused when the command was refused (not relayed).
 int NetGame::applyCommand(GamePacket& packet, int& detail)
 {
     const uint8_t* d = packet.getData();
@@ -130,91 +134,93 @@ int NetGame::applyCommand(GamePacket& packet, int& detail)
     const short s = packet.getPlayerId();
     Player* p = seatInPlay(s) ? getPlayer(s) : nullptr;
     switch (packet.getCommand()) {
-    case kCmdAuctionBid:
+    case kGameCmdAuctionBid:
         Game::setPlayerAuctionBid(s, get32(d));
-        return 15;
-    case kCmdBuild:
+        return kDecisionAuctionBid;
+    case kGameCmdBuild:
         return applyBuild(s, d, n);
-    case kCmdBuy:
-    case kCmdMortgage:
-    case kCmdUnmortgage: {
+    case kGameCmdBuy:
+    case kGameCmdMortgage:
+    case kGameCmdUnmortgage: {
         const short sq = get16(d);
         if (!squareOnBoard(sq))
             break;
-        if (packet.getCommand() == kCmdBuy) {
+        if (packet.getCommand() == kGameCmdBuy) {
             p->Player::buyProperty(sq);
-            return 12;
+            return kDecisionPropertyBought;
         }
-        if (packet.getCommand() == kCmdMortgage)
+        if (packet.getCommand() == kGameCmdMortgage)
             p->Player::mortgageProperty(sq);
         else
             m_Players[s].unmortgagePropertyNoPacket(sq);
-        return 6;
+        return kDecisionMoneyRaised;
     }
-    case kCmdUseJailCard:
+    case kGameCmdUseJailCard:
         p->Player::useGetOutOfJailFreeCard(-1);
-        return 2;
-    case kCmdPayBail:
+        return kDecisionJailCardUsed;
+    case kGameCmdPayBail:
         p->Player::payToGetOutOfJail(true);
-        return 1;
-    case kCmdEndTurn:
-        return 8;
-    case kCmdPassProperty:
-        return 13;
-    case kCmdDice: {
+        return kDecisionBailPaid;
+    case kGameCmdEndTurn:
+        return kDecisionRemoteEndTurn;
+    case kGameCmdPassProperty:
+        return kDecisionPropertyPassed;
+    case kGameCmdDice: {
         if (d[0] < 1 || d[0] > 6 || d[1] < 1 || d[1] > 6 || d[2] > 6)
             break;
         Game::finishDiceRoll(d[0], d[1], d[2], m_bBonusesOn && d[3] != 0);
-        return 0;
+        return kDecisionRoll;
     }
-    case kCmdTradeAccepted:
+    case kGameCmdTradeAccepted:
         setTradeAccepted(0, true);
         setTradeAccepted(1, true);
         doTrade();
         if (m_Hooks.exitTrade != nullptr)
             m_Hooks.exitTrade(m_Hooks.user);
         if (m_Hooks.postUIEvent != nullptr)
-            m_Hooks.postUIEvent(m_Hooks.user, 10397, nullptr);
-        return 9;
-    case kCmdTradeOffer:
+            m_Hooks.postUIEvent(m_Hooks.user, kUIEventAnnounceText, nullptr);
+        return kDecisionTradeAccepted;
+    case kGameCmdTradeOffer:
         return applyTradeOffer(d, n);
-    case kCmdTradeRejected:
+    case kGameCmdTradeRejected:
         cancelTrade();
         if (m_Hooks.exitTrade != nullptr)
             m_Hooks.exitTrade(m_Hooks.user);
-        return 10;
-    case kCmdRentChoice:
+        return kDecisionTradeRejected;
+    case kGameCmdRentChoice:
         return applyRentChoice(d, n, detail);
-    case kCmdRushSquare: {
+    case kGameCmdRushSquare: {
         const short sq = get16(d);
         if (!squareOnBoard(sq))
             break;
         if (m_Hooks.setRushModePlayerPosition != nullptr)
             m_Hooks.setRushModePlayerPosition(m_Hooks.user, sq);
-        return -1;
+        return kDecisionNone;
     }
-    case kCmdLevelRaised:
-    case kCmdLevelLowered:
+    case kGameCmdLevelRaised:
+    case kGameCmdLevelLowered:
         // The seat's level is part of the model on every device.
-        if (packet.getCommand() == kCmdLevelRaised)
+        if (packet.getCommand() == kGameCmdLevelRaised)
             p->Player::upgradePlayerLevel();
         else
             p->Player::downgradeLevel();
         if (m_Hooks.postUIEvent != nullptr)
-            m_Hooks.postUIEvent(
-                m_Hooks.user, packet.getCommand() == kCmdLevelRaised ? 10418 : 10419, nullptr);
+            m_Hooks.postUIEvent(m_Hooks.user,
+                packet.getCommand() == kGameCmdLevelRaised ? kUIEventRemoteLevelRaised
+                                                           : kUIEventRemoteLevelLowered,
+                nullptr);
         if (m_Hooks.clearIgnoreBoardAnimation != nullptr)
             m_Hooks.clearIgnoreBoardAnimation(m_Hooks.user);
-        return -1;
-    case kCmdUpgradePrompt:
+        return kDecisionNone;
+    case kGameCmdUpgradePrompt:
         if (m_Hooks.setTokenUpgradePending != nullptr)
             m_Hooks.setTokenUpgradePending(m_Hooks.user);
-        return -1;
+        return kDecisionNone;
     default:
-        return -1;
+        return kDecisionNone;
     }
     QORV_TRACE_ERROR("Net", "command %d with a bad square or die dropped", packet.getCommand());
-    return -2;
+    return kRefused;
 }
 
 int NetGame::applyBuild(short seat, const uint8_t* d, int len)
@@ -223,20 +229,20 @@ int NetGame::applyBuild(short seat, const uint8_t* d, int len)
     const int expected = 6 + 4 * n + (m_bBonusesOn ? 1 : 0);
     if (n < 0 || n > kSquares || len != expected) {
         QORV_TRACE_ERROR("Net", "build of %d squares in %d bytes dropped", n, len);
-        return -2;
+        return kRefused;
     }
     const int total = get32(d + 2);
     if (total < -kMaxBuildTotal || total > kMaxBuildTotal) {
         QORV_TRACE_ERROR("Net", "build total %d dropped", total);
-        return -2;
+        return kRefused;
     }
     // Only the seat's own squares, each ending between mortgaged and hotel.
     for (int i = 0; i < n; ++i) {
         const int sq = get16(d + 6 + 4 * i);
         const int level = squareOnBoard(sq) ? m_sHouses[sq] + get16(d + 8 + 4 * i) : -99;
-        if (level < -1 || level > m_sHotelLevel + 1 || m_sOwner[sq] != seat) {
+        if (level < kLevelMortgaged || level > m_sHotelLevel + 1 || m_sOwner[sq] != seat) {
             QORV_TRACE_ERROR("Net", "build of square %d to level %d dropped", sq, level);
-            return -2;
+            return kRefused;
         }
     }
     initBuilding(seat);
@@ -246,7 +252,7 @@ int NetGame::applyBuild(short seat, const uint8_t* d, int len)
     Game::doBuilding(m_bBonusesOn && d[6 + 4 * n] != 0);
     updateBuildingsInBank();
     cancelBuild();
-    return -1;
+    return kDecisionNone;
 }
 
 int NetGame::applyTradeOffer(const uint8_t* d, int len)
@@ -258,18 +264,18 @@ int NetGame::applyTradeOffer(const uint8_t* d, int len)
     if (c0 < 0 || c1 < 0 || c0 + c1 > kSquares + 2 || len != 13 + 2 * (c0 + c1) || !seatInPlay(a)
         || !seatInPlay(b) || a == b) {
         QORV_TRACE_ERROR("Net", "trade offer (%d + %d items, %d bytes) dropped", c0, c1, len);
-        return -2;
+        return kRefused;
     }
     for (int i = 0; i < c0 + c1; ++i) {
         const int item = get16(d + 13 + 2 * i);
-        if (item < -2 || (item >= 0 && !squareOnBoard(item))) {
+        if (item < kTradeItemJailCardDeck1 || (item >= 0 && !squareOnBoard(item))) {
             QORV_TRACE_ERROR("Net", "trade offer with item %d dropped", item);
-            return -2;
+            return kRefused;
         }
     }
     if (m_bTradeInProgress && (m_sTradePlayers[0] != a || m_sTradePlayers[1] != b)) {
         QORV_TRACE_ERROR("Net", "trade offer for other seats than the open trade dropped");
-        return -2;
+        return kRefused;
     }
     if (!m_bTradeInProgress) {
         for (short s = 0; s < m_sNumPlayers; ++s) {
@@ -280,7 +286,7 @@ int NetGame::applyTradeOffer(const uint8_t* d, int len)
             break;
         }
         if (!initTrade(a, b))
-            return -2;
+            return kRefused;
         performInitTradeCallBack();
     }
     setTradeMoney(get32(d + 4));
@@ -290,12 +296,12 @@ int NetGame::applyTradeOffer(const uint8_t* d, int len)
     for (int i = 0; i < c0 + c1; ++i) {
         const short item = get16(d + 13 + 2 * i);
         if (item < 0)
-            flagGetOutJailCardForTrade(item == -1 ? 0 : 1, true);
+            flagGetOutJailCardForTrade(item == kTradeItemJailCardDeck0 ? 0 : 1, true);
         else
             flagPropertyForTrade(item, true);
     }
     backupTradeData();
-    return d[8] != 0 ? -1 : 11;
+    return d[8] != 0 ? kDecisionNone : kDecisionTradeCountered;
 }
 
 int NetGame::applyRentChoice(const uint8_t* d, int len, int& detail)
@@ -304,9 +310,9 @@ int NetGame::applyRentChoice(const uint8_t* d, int len, int& detail)
     const short payer = get16(d + 1);
     if (!seatInPlay(payer) || payer != m_sCurrentPlayer || d[0] > 1) {
         QORV_TRACE_ERROR("Net", "rent choice for seat %d dropped", payer);
-        return -2;
+        return kRefused;
     }
     // The sender pays after sending; every peer charges the same rent.
     detail = payRent(d[0] == 1, getPlayer(payer));
-    return -1;
+    return kDecisionNone;
 }

@@ -27,13 +27,13 @@ void NetPlayer::setClientId(unsigned id, bool alsoFirst)
 void NetPlayer::setName(const char16_t* name)
 {
     int i = 0;
-    for (; name != nullptr && i < kNameUnits && name[i] != 0; ++i)
+    for (; name != nullptr && i < kNetNameUnits && name[i] != 0; ++i)
         m_szName[i] = name[i];
-    for (; i < kNameUnits; ++i)
+    for (; i < kNetNameUnits; ++i)
         m_szName[i] = 0;
 }
 
-void NetPlayer::sendSeatCommand(uint8_t cmd, const short* square)
+void NetPlayer::sendSeatCommand(GameCmd cmd, const short* square)
 {
     if (m_pNetGame == nullptr || !m_pNetGame->isNetworkGame())
         return;
@@ -48,19 +48,19 @@ void NetPlayer::sendSeatCommand(uint8_t cmd, const short* square)
 int NetPlayer::buyProperty(short sq)
 {
     const short square = sq == -1 ? m_sSquare : sq;
-    sendSeatCommand(NetGame::kCmdBuy, &square);
+    sendSeatCommand(kGameCmdBuy, &square);
     return Player::buyProperty(sq);
 }
 
 int NetPlayer::mortgageProperty(short sq)
 {
-    sendSeatCommand(NetGame::kCmdMortgage, &sq);
+    sendSeatCommand(kGameCmdMortgage, &sq);
     return Player::mortgageProperty(sq);
 }
 
 int NetPlayer::unmortgageProperty(short sq)
 {
-    sendSeatCommand(NetGame::kCmdUnmortgage, &sq);
+    sendSeatCommand(kGameCmdUnmortgage, &sq);
     return Player::unmortgageProperty(sq);
 }
 
@@ -68,7 +68,7 @@ int NetPlayer::payToGetOutOfJail(bool force)
 {
     const int paid = Player::payToGetOutOfJail(force);
     if (paid != 0)
-        sendSeatCommand(NetGame::kCmdPayBail, nullptr);
+        sendSeatCommand(kGameCmdPayBail, nullptr);
     return paid;
 }
 
@@ -76,15 +76,15 @@ int NetPlayer::useGetOutOfJailFreeCard(int deck)
 {
     const int used = Player::useGetOutOfJailFreeCard(deck);
     if (used != 0)
-        sendSeatCommand(NetGame::kCmdUseJailCard, nullptr);
+        sendSeatCommand(kGameCmdUseJailCard, nullptr);
     return used;
 }
 
 int NetPlayer::AskBuyProperty(short square)
 {
     const int decision = AIPlayer::AskBuyProperty(square);
-    if (decision == 13)
-        sendSeatCommand(NetGame::kCmdPassProperty, nullptr);
+    if (decision == kDecisionPropertyPassed)
+        sendSeatCommand(kGameCmdPassProperty, nullptr);
     return decision;
 }
 
@@ -93,45 +93,45 @@ int NetPlayer::AskBuyProperty(short square)
 int NetPlayer::HandleAItoAITrades()
 {
     auto* partner = dynamic_cast<AIPlayer*>(m_pGame->getPlayer(m_sTradePartner));
-    int answer = partner != nullptr ? partner->AskApproveTrade() : 10;
-    if (answer == 11)
+    int answer = partner != nullptr ? partner->AskApproveTrade() : kDecisionTradeRejected;
+    if (answer == kDecisionTradeCountered)
         answer = AskApproveTrade();
-    if (answer == 9) {
+    if (answer == kDecisionTradeAccepted) {
         if (m_pNetGame != nullptr) {
             m_pNetGame->tradeOffer();
             m_pNetGame->tradeAccept();
         }
         if (m_pGame->doTrade() == 1)
-            return 4;
+            return kDecisionComputerTradeDone;
         if (m_pNetGame != nullptr)
             m_pNetGame->tradeReject();
     }
     m_pGame->cancelTrade();
-    return -1;
+    return kDecisionNone;
 }
 
 void NetPlayer::upgradePlayerLevel()
 {
     Player::upgradePlayerLevel();
-    sendSeatCommand(NetGame::kCmdLevelRaised, nullptr);
+    sendSeatCommand(kGameCmdLevelRaised, nullptr);
 }
 
 void NetPlayer::downgradeLevel()
 {
     Player::downgradeLevel();
-    sendSeatCommand(NetGame::kCmdLevelLowered, nullptr);
+    sendSeatCommand(kGameCmdLevelLowered, nullptr);
 }
 
 void NetPlayer::showingUpgradePopup()
 {
-    sendSeatCommand(NetGame::kCmdUpgradePrompt, nullptr);
+    sendSeatCommand(kGameCmdUpgradePrompt, nullptr);
 }
 
 void NetPlayer::saveGame(RecordWriter& out, unsigned version, bool tableTop)
 {
     Player::saveGame(out, version, tableTop);
     out.i32(m_iClientId);
-    out.i32(kNameUnits);
+    out.i32(kNetNameUnits);
     for (char16_t c : m_szName)
         out.i16(c);
 }
@@ -148,7 +148,7 @@ bool NetPlayer::readSavedSeat(
         in.fail();
         return false;
     }
-    rec.nameUnits = n > kNameUnits ? kNameUnits : n;
+    rec.nameUnits = n > kNetNameUnits ? kNetNameUnits : n;
     for (int i = 0; i < rec.nameUnits; ++i)
         rec.netName[i] = static_cast<char16_t>(in.u16());
     return !in.failed();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "net/GameCmd.h"
 #include "rules/AIPlayer.h"
+#include "rules/SaveFormat.h"
 
 #include <cstdint>
 
@@ -13,8 +15,6 @@ class NetGame;
 // applied through Player's operations and so never sent again.
 class NetPlayer : public Qorv::VantryDavivov::AIPlayer {
 public:
-    static const int kNameUnits = 16;
-
     // False outside network games and, on the host, for a computer seat (the
     // host plays those); otherwise the seat's device is not this one.
     bool isRemote() const override;
@@ -53,12 +53,12 @@ public:
     void applySavedSeat(const SavedSeat& rec, unsigned version) override;
 
 private:
-    void sendSeatCommand(uint8_t cmd, const short* square);
+    void sendSeatCommand(GameCmd cmd, const short* square);
 
     NetGame* m_pNetGame = nullptr;
     unsigned m_iClientId = 0;
     unsigned m_iFirstClientId = 0;
     unsigned m_iConnectionId = 0;
-    unsigned m_iNetVersion = 54;
-    char16_t m_szName[kNameUnits] = {};
+    unsigned m_iNetVersion = kSaveVersionCurrent;
+    char16_t m_szName[kNetNameUnits] = {};
 };

@@ -13,8 +13,8 @@ void Player::init(Game* game, short seat)
     m_pGame = game;
     m_sPlayerID = seat;
     m_bHuman = (seat == 0);
-    m_iLevel = 0;
-    m_iHotelTier = 1;
+    m_iLevel = kSpeedLevelBase;
+    m_iHotelTier = kHotelTierBase;
 }
 
 void Player::startGame()
@@ -26,9 +26,9 @@ void Player::startGame()
     m_bTurnOver = false;
     m_bPassedStart = false;
     m_bSpeedDieActive = false;
-    m_sJailTurns = -1;
-    m_iIncomeTaxDue = -1;
-    m_sCreditor = -2;
+    m_sJailTurns = kJailFree;
+    m_iIncomeTaxDue = kNoTaxDue;
+    m_sCreditor = kNoCreditor;
     m_iDebt = 0;
     m_bBankrupt = false;
     m_sTurnsSinceTradeOffer = 0;
@@ -37,15 +37,15 @@ void Player::startGame()
     for (RememberedTrade& offer : m_RememberedTrades)
         offer = RememberedTrade();
     m_bJailCards[0] = m_bJailCards[1] = false;
-    m_iLevel = 0;
-    m_iHotelTier = 1;
+    m_iLevel = kSpeedLevelBase;
+    m_iHotelTier = kHotelTierBase;
     m_bHadSpeedDieWhenJailed = false;
     m_iFreeHotelCards = 0;
     m_iFreeUpgradeCards = 0;
     // All bonuses available when the house rule is on (0), all used when off (-1).
     m_iBonusFlags = static_cast<int>(m_pGame->m_bBonusesOn) - 1;
     if (m_bHuman)
-        m_iAILevelCurrent = 3;
+        m_iAILevelCurrent = kAILevelHard;
 }
 
 void Player::tellJail(bool inJail)
@@ -58,23 +58,23 @@ void Player::startTurn()
 {
     if (m_sJailTurns >= 0) {
         ++m_sJailTurns;
-    } else if (m_sJailTurns == -2) {
-        m_sJailTurns = -1;
+    } else if (m_sJailTurns == kJailReleasedByDouble) {
+        m_sJailTurns = kJailFree;
         tellJail(false);
     }
     Qorv::VantryDavivov::AIPlayerData& ai = GetAIPlayerData();
     if (m_bAskedToTrade)
-        m_iTradeWillingness -= ai.GetAIData(26);
+        m_iTradeWillingness -= ai.GetAIData(Qorv::VantryDavivov::kAIWillingnessLossWhenAsked);
     else if (m_iTradeWillingness <= 99)
-        m_iTradeWillingness -= ai.GetAIData(25);
+        m_iTradeWillingness -= ai.GetAIData(Qorv::VantryDavivov::kAIWillingnessLossPerTurn);
     if (m_iTradeWillingness < 0)
         m_iTradeWillingness = 0;
     m_bAskedToTrade = false;
     m_bPassedStart = false;
     m_bTurnOver = false;
     ++m_sTurnsSinceTradeOffer;
-    m_iIncomeTaxDue = -1;
-    m_sJailCardAskedSeat = -1;
+    m_iIncomeTaxDue = kNoTaxDue;
+    m_sJailCardAskedSeat = kNoSeat;
 }
 
 short Player::move(short steps)
@@ -88,7 +88,7 @@ short Player::move(short steps)
 
 short Player::restartMove()
 {
-    if (!m_pGame->rolledDoubles() || m_sJailTurns == -2)
+    if (!m_pGame->rolledDoubles() || m_sJailTurns == kJailReleasedByDouble)
         m_bTurnOver = true;
     if (m_sSquare < m_sPreviousSquare) {
         m_bPassedStart = true;
@@ -105,7 +105,8 @@ void Player::gotoJail()
 {
     BoardManager& board = m_pGame->board();
     board.getDiceManager().resetRushModeEvent();
-    m_bHadSpeedDieWhenJailed = m_pGame->isRushBoard() ? (m_iLevel == 1) : m_bSpeedDieActive;
+    m_bHadSpeedDieWhenJailed
+        = m_pGame->isRushBoard() ? (m_iLevel == kSpeedLevelRaised) : m_bSpeedDieActive;
     board.downgradeToken(m_pGame->isAnimationsEnabled(), m_sPlayerID, true, true, false);
     m_sJailTurns = 0;
     m_bPassedStart = false;
@@ -126,8 +127,8 @@ int Player::payToGetOutOfJail(bool force)
     const int bail = m_pGame->getBail();
     if (!force && m_iCash < bail && bail >= 0)
         return 0;
-    m_pGame->changeMoney(m_sPlayerID, -1, bail, kMoneyBail);
-    m_sJailTurns = -1;
+    m_pGame->changeMoney(m_sPlayerID, kBank, bail, kMoneyBail);
+    m_sJailTurns = kJailFree;
     tellJail(false);
     return 1;
 }
@@ -136,7 +137,7 @@ int Player::useGetOutOfJailFreeCard(int deck)
 {
     if (!m_bJailCards[0] && !m_bJailCards[1])
         return 0;
-    m_sJailTurns = -1;
+    m_sJailTurns = kJailFree;
     tellJail(false);
     int used = 0;
     if (deck >= 0 && deck < 2 && m_bJailCards[deck])

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "rules/GameDimensions.h"
+#include "rules/SeatCodes.h"
+
 #include <cstdint>
 #include <string>
 
@@ -17,10 +20,6 @@ class AIPlayerData;
 // Abstract: the computer player and the concrete network seat derive from it.
 class Player {
 public:
-    static const int kSquares = 40;
-    // Bonus bits of m_iBonusFlags (a set bit means used).
-    enum Bonus { kBonusFreeHouse = 0, kBonusHalfRent = 1, kBonusChosenRoll = 2 };
-
     struct LevelData {
         float rentMultiplier[2]; // other squares, by payer level
         float stationMultiplier[2]; // stations, by payer level
@@ -104,9 +103,9 @@ public:
 
     // Speed mode.
     int getPlayerLevel() const { return m_iLevel; }
-    bool canUpgradeLevel() const { return m_iLevel <= 0; }
-    bool canDowngradeLevel() const { return m_iLevel > 0; }
-    bool isAtMaxUpgradeLevel() const { return m_iLevel == 1; }
+    bool canUpgradeLevel() const { return m_iLevel <= kSpeedLevelBase; }
+    bool canDowngradeLevel() const { return m_iLevel > kSpeedLevelBase; }
+    bool isAtMaxUpgradeLevel() const { return m_iLevel == kSpeedLevelRaised; }
     int getRushModeHotelCostMultiplier(short sq, short step) const;
     int getRushModeHouseCountForRent(int level) const;
     bool canBuildRushModeHotel(short sq) const;
@@ -119,6 +118,12 @@ public:
     void useFreeUpgadeCard();
     bool hasFreeUpgradeCards() const { return m_iFreeUpgradeCards > 0; }
     bool enableRushDie() const;
+    // Asset catalogue category of the seat's token.
+    enum TokenAssetType : int {
+        kTokenAssetClassic = 4,
+        kTokenAssetSpeed = 5,
+        kTokenAssetSpeedRaised = 6,
+    };
     int getTokenAssetType() const;
 
     // Chance of ending the next move on each square.
@@ -173,24 +178,24 @@ protected:
     int m_iCash = 0;
     short m_sSquare = 0;
     short m_sPreviousSquare = 0;
-    short m_sJailTurns = -1;
+    short m_sJailTurns = kJailFree;
     bool m_bTurnOver = false;
     bool m_bPassedStart = false;
     bool m_bSpeedDieActive = false;
     bool m_bBankrupt = true;
-    short m_sCreditor = -2;
+    short m_sCreditor = kNoCreditor;
     int m_iDebt = 0;
-    int m_iIncomeTaxDue = -1;
+    int m_iIncomeTaxDue = kNoTaxDue;
     bool m_bJailCards[2] = {};
     int m_iBonusFlags = 0;
     bool m_bHuman = false;
-    int m_iAILevel = 2;
-    int m_iAILevelCurrent = 2;
-    short m_sJailCardAskedSeat = -1;
+    int m_iAILevel = kAILevelNormal;
+    int m_iAILevelCurrent = kAILevelNormal;
+    short m_sJailCardAskedSeat = kNoSeat;
     short m_sTurnsSinceTradeOffer = 0;
     short m_sLastTradeGroup = -1;
     short m_sLastTradeTarget = -1;
-    short m_sTradePartner = -1;
+    short m_sTradePartner = kNoSeat;
     int m_iTradeWillingness = 100;
     short m_sMyTradeSide = 0;
     int m_iTradeValue[2] = {};
@@ -203,8 +208,8 @@ protected:
     int m_iScreenOrientation = 0;
     void (*m_pJailCallback)(int seat, bool inJail) = nullptr;
     float m_afChanceToLand[kSquares] = {};
-    int m_iLevel = 0;
-    int m_iHotelTier = 1;
+    int m_iLevel = kSpeedLevelBase;
+    int m_iHotelTier = kHotelTierBase;
     int m_iFreeHotelCards = 0;
     int m_iFreeUpgradeCards = 0;
     bool m_bHadSpeedDieWhenJailed = false;
@@ -214,5 +219,5 @@ protected:
         int16_t jailCardFlags[2];
         int32_t money;
     };
-    RememberedTrade m_RememberedTrades[4] = {};
+    RememberedTrade m_RememberedTrades[kSeats] = {};
 };

@@ -1,6 +1,8 @@
 #include "rules/Player.h"
 
 #include "rules/Game.h"
+#include "rules/HouseRuleCodes.h"
+#include "rules/SquareCodes.h"
 
 int Player::payPlayer(short to, int amount)
 {
@@ -14,7 +16,7 @@ int Player::payPlayer(short to, int amount)
         m_sCreditor = to;
     m_iCash -= amount;
     // The UI presenter is told the new cash (event 10266) once it exists.
-    Player* receiver = (to >= 0 && to < Game::kSeats) ? m_pGame->getPlayer(to) : nullptr;
+    Player* receiver = (to >= 0 && to < kSeats) ? m_pGame->getPlayer(to) : nullptr;
     if (receiver != nullptr)
         receiver->m_iCash += amount - m_iDebt;
     return amount - m_iDebt;
@@ -25,9 +27,8 @@ int Player::gainMoney(int amount)
     m_iCash += amount;
     if (m_iDebt <= 0)
         return amount;
-    Player* creditor = (m_sCreditor >= 0 && m_sCreditor < Game::kSeats)
-        ? m_pGame->getPlayer(m_sCreditor)
-        : nullptr;
+    Player* creditor
+        = (m_sCreditor >= 0 && m_sCreditor < kSeats) ? m_pGame->getPlayer(m_sCreditor) : nullptr;
     const int settled = m_iDebt >= amount ? amount : m_iDebt;
     if (creditor != nullptr)
         creditor->m_iCash += settled;
@@ -56,7 +57,7 @@ int Player::buildingSaleValue(short sq, bool fullPrice) const
 int Player::getTotalMoneyAvailable() const
 {
     int total = m_iCash;
-    for (short sq = 0; sq < Game::kSquares; ++sq) {
+    for (short sq = 0; sq < kSquares; ++sq) {
         if (m_pGame->m_sOwner[sq] != m_sPlayerID || m_pGame->isPropertyMortgaged(sq))
             continue;
         total += m_pGame->getPropertyMortgageValue(sq) + buildingSaleValue(sq, false);
@@ -67,7 +68,7 @@ int Player::getTotalMoneyAvailable() const
 int Player::getTotalWorth() const
 {
     int total = m_iCash;
-    for (short sq = 0; sq < Game::kSquares; ++sq) {
+    for (short sq = 0; sq < kSquares; ++sq) {
         if (m_pGame->m_sOwner[sq] == m_sPlayerID)
             total += m_pGame->getPropertyCost(sq) + buildingSaleValue(sq, true);
     }
@@ -82,8 +83,8 @@ bool Player::canAffordProperty(short sq) const
 
 float Player::getPenaltyMultiplier(short sq) const
 {
-    const int level = (m_iLevel == 1) ? 1 : 0;
-    if (m_pGame->getPropertyGroupID(sq) == 9)
+    const int level = (m_iLevel == kSpeedLevelRaised) ? 1 : 0;
+    if (m_pGame->getPropertyGroupID(sq) == kGroupStations)
         return m_PlayerLevelData.stationMultiplier[level];
     return m_PlayerLevelData.rentMultiplier[level];
 }
@@ -119,19 +120,19 @@ int Player::getIncomeTax()
 
 void Player::payFine(int amount)
 {
-    m_pGame->changeMoney(m_sPlayerID, -1, amount, kMoneyTax);
-    m_sCreditor = -1;
+    m_pGame->changeMoney(m_sPlayerID, kBank, amount, kMoneyTax);
+    m_sCreditor = kBank;
     m_pGame->addToJackpot(amount, false);
 }
 
 int Player::payIncomeTax(int kind)
 {
     int amount = 0;
-    if (kind == 1)
+    if (kind == kIncomeTaxFlat)
         amount = m_pGame->getIncomeTax();
-    else if (kind == 2)
+    else if (kind == kIncomeTaxPercent)
         amount = computeIncomeTax(false);
-    else if (kind == 0)
+    else if (kind == kIncomeTaxLower)
         amount = computeIncomeTax(true);
     else
         return 0;

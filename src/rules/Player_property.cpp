@@ -2,7 +2,10 @@
 
 #include "board/BoardManager.h"
 #include "rules/AIPlayerData.h"
+#include "rules/AuctionCodes.h"
 #include "rules/Game.h"
+#include "rules/SeatCodes.h"
+#include "rules/SquareCodes.h"
 
 int Player::buyProperty(short sq)
 {
@@ -11,12 +14,12 @@ int Player::buyProperty(short sq)
     const int cost = m_pGame->getPropertyCost(sq);
     if (!canAffordProperty(sq))
         return 0;
-    m_pGame->changeMoney(m_sPlayerID, -1, cost, kMoneyPurchase);
+    m_pGame->changeMoney(m_sPlayerID, kBank, cost, kMoneyPurchase);
     GetAIPlayerData().SetPricePaidForProperty(sq, cost);
     m_pGame->playercb_BuyProperty(m_sPlayerID, sq, true);
     if (m_pGame->callbacks().propertyStateChangedCB != nullptr)
         m_pGame->callbacks().propertyStateChangedCB(
-            m_pGame->callbackUserData(), m_sPlayerID, sq, 1, cost);
+            m_pGame->callbackUserData(), m_sPlayerID, sq, kPropertyBought, cost);
     return 1;
 }
 
@@ -26,12 +29,12 @@ int Player::mortgageProperty(short sq)
         || m_pGame->getPropertyHouses(sq) > 0)
         return 0;
     const int value = m_pGame->getPropertyMortgageValue(sq);
-    m_pGame->changeMoney(-1, m_sPlayerID, value, kMoneyMortgage);
+    m_pGame->changeMoney(kBank, m_sPlayerID, value, kMoneyMortgage);
     m_pGame->sellAllHousesInGroup(static_cast<short>(m_pGame->getPropertyGroupID(sq)));
-    m_pGame->setPropertyHouses(sq, -1);
+    m_pGame->setPropertyHouses(sq, kLevelMortgaged);
     if (m_pGame->callbacks().propertyStateChangedCB != nullptr)
         m_pGame->callbacks().propertyStateChangedCB(
-            m_pGame->callbackUserData(), m_sPlayerID, sq, 2, value);
+            m_pGame->callbackUserData(), m_sPlayerID, sq, kPropertyMortgaged, value);
     return value;
 }
 
@@ -41,11 +44,11 @@ int Player::unmortgageProperty(short sq)
     if (m_pGame->getPropertyOwner(sq) != m_sPlayerID || !m_pGame->isPropertyMortgaged(sq)
         || (m_iCash < cost && cost >= 0))
         return 0;
-    m_pGame->changeMoney(m_sPlayerID, -1, cost, kMoneyMortgage);
-    m_pGame->setPropertyHouses(sq, 0);
+    m_pGame->changeMoney(m_sPlayerID, kBank, cost, kMoneyMortgage);
+    m_pGame->setPropertyHouses(sq, kLevelUnimproved);
     if (m_pGame->callbacks().propertyStateChangedCB != nullptr)
         m_pGame->callbacks().propertyStateChangedCB(
-            m_pGame->callbackUserData(), m_sPlayerID, sq, 3, cost);
+            m_pGame->callbackUserData(), m_sPlayerID, sq, kPropertyUnmortgaged, cost);
     return 1;
 }
 
@@ -56,7 +59,7 @@ bool Player::doesOwnProperty(short sq) const
 
 bool Player::canMortgageProperties() const
 {
-    for (short sq = 0; sq < Game::kSquares; ++sq) {
+    for (short sq = 0; sq < kSquares; ++sq) {
         if (m_pGame->m_sOwner[sq] == m_sPlayerID && !m_pGame->isPropertyMortgaged(sq))
             return true;
     }
@@ -67,7 +70,7 @@ bool Player::canPerformTrade() const
 {
     if (m_bJailCards[0] || m_bJailCards[1] || m_iCash >= 0)
         return true;
-    for (short sq = 0; sq < Game::kSquares; ++sq) {
+    for (short sq = 0; sq < kSquares; ++sq) {
         if (m_pGame->m_sOwner[sq] == m_sPlayerID)
             return true;
     }
@@ -90,36 +93,39 @@ void Player::returnJailCards(short receiver)
 void Player::goBankrupt(bool toBank)
 {
     Game& game = *m_pGame;
-    const bool creditorSeat = m_sCreditor >= 0 && m_sCreditor < Game::kSeats;
+    const bool creditorSeat = m_sCreditor >= 0 && m_sCreditor < kSeats;
     short receiver = m_sCreditor;
     if (toBank || !creditorSeat || m_iDebt == 0) {
         int othersLeft = 0;
         for (short s = 0; s < game.getNumPlayers(); ++s)
             othersLeft += (s != m_sPlayerID && !game.getPlayer(s)->isBankrupt()) ? 1 : 0;
         const bool outAndOver = othersLeft <= 1;
-        receiver = (game.getAuctionMode() != 0 && !toBank && !outAndOver) ? -2 : -1;
+        receiver = (game.getAuctionMode() != kAuctionOff && !toBank && !outAndOver)
+            ? kOwnerAwaitingAuction
+            : kOwnerNone;
     } else if (m_iCash > 0) {
-        game.changeMoney(-1, receiver, m_iCash, kMoneyBankruptCash);
+        game.changeMoney(kBank, receiver, m_iCash, kMoneyBankruptCash);
     }
-    for (short sq = 0; sq < Game::kSquares; ++sq) {
+    for (short sq = 0; sq < kSquares; ++sq) {
         if (game.m_sOwner[sq] != m_sPlayerID)
             continue;
         const bool mortgaged = game.isPropertyMortgaged(sq);
         if (receiver < 0 && mortgaged) {
-            game.setPropertyHouses(sq, 0);
+            game.setPropertyHouses(sq, kLevelUnimproved);
             game.board().setMortgagedProperty(sq, m_sPlayerID, 3);
         }
-        if (!mortgaged || receiver == -1) {
+        if (!mortgaged || receiver == kOwnerNone) {
             game.sellAllHousesInGroup(static_cast<short>(game.getPropertyGroupID(sq)));
             if (!game.isPropertyMortgaged(sq))
-                game.setPropertyHouses(sq, 0);
+                game.setPropertyHouses(sq, kLevelUnimproved);
         }
         game.setPlayerAsPropertyOwner(receiver, sq);
         GetAIPlayerData().SetPricePaidForProperty(sq, 0);
         if (receiver >= 0 && mortgaged)
-            game.changeMoney(receiver, -1, game.getPropertyMortgageValue(sq) / 10, kMoneyMortgage);
+            game.changeMoney(
+                receiver, kBank, game.getPropertyMortgageValue(sq) / 10, kMoneyMortgage);
     }
-    returnJailCards(receiver >= 0 ? receiver : -1);
+    returnJailCards(receiver >= 0 ? receiver : kNoSeat);
     if (m_iCash >= 0)
         m_iCash = -1;
     m_bBankrupt = true;

@@ -4,23 +4,23 @@
 
 void Player::upgradePlayerLevel()
 {
-    if (m_pGame->getGameType() != 3 || m_iLevel != 0)
+    if (m_pGame->getGameType() != kGameTypeSpeedBoard || m_iLevel != kSpeedLevelBase)
         return;
-    m_iLevel = 1;
-    m_iHotelTier = 2;
+    m_iLevel = kSpeedLevelRaised;
+    m_iHotelTier = kHotelTierRaised;
 }
 
 void Player::downgradeLevel()
 {
-    if (m_pGame->getGameType() != 3 || m_iLevel != 1)
+    if (m_pGame->getGameType() != kGameTypeSpeedBoard || m_iLevel != kSpeedLevelRaised)
         return;
-    m_iLevel = 0;
-    m_iHotelTier = 1;
+    m_iLevel = kSpeedLevelBase;
+    m_iHotelTier = kHotelTierBase;
 }
 
 int Player::getRushModeHotelCostMultiplier(short sq, short step) const
 {
-    if (m_pGame->getGameType() != 3)
+    if (m_pGame->getGameType() != kGameTypeSpeedBoard)
         return 1;
     if (step >= 0 && step <= 3)
         return m_RushHotelCostMultipliers[step];
@@ -44,7 +44,7 @@ bool Player::canBuildRushModeHotel(short sq) const
 
 bool Player::shouldPlayerbeRefundedDuringLosePropertyCard() const
 {
-    return m_pGame->isRushBoard() && m_iLevel == 0;
+    return m_pGame->isRushBoard() && m_iLevel == kSpeedLevelBase;
 }
 
 void Player::updateFreeHotelCardCount()
@@ -67,12 +67,12 @@ void Player::useFreeUpgadeCard()
 
 bool Player::enableRushDie() const
 {
-    return m_pGame->isRushBoard() ? m_iLevel == 1 : m_bSpeedDieActive;
+    return m_pGame->isRushBoard() ? m_iLevel == kSpeedLevelRaised : m_bSpeedDieActive;
 }
 
 int Player::getTokenAssetType() const
 {
     if (!m_pGame->isRushBoard())
-        return 4;
-    return m_iLevel == 1 ? 6 : 5;
+        return kTokenAssetClassic;
+    return m_iLevel == kSpeedLevelRaised ? kTokenAssetSpeedRaised : kTokenAssetSpeed;
 }

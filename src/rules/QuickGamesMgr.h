@@ -4,6 +4,7 @@
 // "quickgames.index" (i16 count, then i32 slot ids, most recent first).
 // Main thread only.
 
+#include "rules/GameDimensions.h"
 #include "rules/HouseRulesData.h"
 
 #include <cstdint>
@@ -14,7 +15,6 @@
 class QuickGamesMgr {
 public:
     static constexpr int kSlots = 3;
-    static constexpr int kSeats = 4;
     static constexpr int kRecordSize = 193;
     static constexpr int kNameField = 20;
     static constexpr int kVersion = 2;

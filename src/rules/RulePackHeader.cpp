@@ -15,7 +15,7 @@ void readCardImages(RecordReader& c, RulePackHeader& h)
     const uint16_t n = c.u16();
     for (uint16_t i = 0; i < n && !c.failed(); ++i) {
         RulePackHeader::CardImage image {c.prefixedText(63), {}};
-        if (h.version >= 4) {
+        if (h.version >= kPackVersionCardImageValues) {
             for (int32_t& v : image.values)
                 v = c.i32();
         }
@@ -33,7 +33,7 @@ int RulePackHeader::read(const char* data, size_t size)
     moneyFormat = c.u8();
     c.skip(1);
     extraNames = c.u8();
-    if (version >= 3)
+    if (version >= kPackVersionSkippedName)
         skippedName = c.prefixedText(-1);
     for (uint16_t& ch : currency)
         ch = c.u16();

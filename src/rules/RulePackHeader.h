@@ -8,6 +8,13 @@
 class BoardManager;
 class Game;
 
+// Rule pack versions where the layout grows.
+enum RulePackVersion : int {
+    kPackVersionSkippedName = 3, // a skipped name after the flags
+    kPackVersionCardImageValues = 4, // six integers per card image
+    kPackVersionDeckLogIds = 5, // deck log string ids
+};
+
 // The controller's section at the start of a rule pack ("pack.bin"): header
 // flags, currency and mortgage-marker texture per language, the string ids of
 // the house-rules and help screens and the card image records.

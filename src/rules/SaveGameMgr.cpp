@@ -72,7 +72,7 @@ uint8_t SaveGameMgr::getSaveGameType() const
     if (m_pGame->m_bTableTopMode) {
         return kTypeTableTop;
     }
-    return m_pGame->getGameType() == 3 ? kTypeSpeedBoard : kTypeClassic;
+    return m_pGame->getGameType() == kGameTypeSpeedBoard ? kTypeSpeedBoard : kTypeClassic;
 }
 
 int SaveGameMgr::getNextAvailId(bool& found) const
@@ -167,7 +167,7 @@ bool SaveGameMgr::readMetaRecord(const unsigned char* in, MetaData& meta)
 {
     RecordReader r(in, kMetaSize);
     const unsigned version = r.u8();
-    if (version < 49 || version > 54) {
+    if (!isSlotVersion(version)) {
         return false;
     }
     meta.m_uVersion = static_cast<uint8_t>(version);

@@ -6,6 +6,8 @@
 // "savegame.index" lists the slots, most recently saved first (i16 count,
 // then i32 ids). Main thread only.
 
+#include "rules/SaveFormat.h"
+
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -35,7 +37,7 @@ public:
         int32_t m_iStoredSlot = 0; // slot its values lie under now
         uint8_t m_uGameType = kTypeClassic;
         uint8_t m_uNumPlayers = 0;
-        uint8_t m_uVersion = 54;
+        uint8_t m_uVersion = kSaveVersionCurrent;
         double m_dLastTutorialTime = 0;
         int32_t m_iSessionNumber = 1; // stored as one byte
     };
@@ -89,7 +91,8 @@ public:
     void startNewGame() { m_iAutoSaveOwner = kNoAutoSave; }
     uint8_t getSaveGameType() const;
 
-    // The 36-byte record; `read` is false unless the version byte is 49-54.
+    // The 36-byte record; `read` is false unless the version byte is a slot version
+    // (isSlotVersion).
     static void writeMetaRecord(const MetaData& meta, unsigned char* out);
     static bool readMetaRecord(const unsigned char* in, MetaData& meta);
 

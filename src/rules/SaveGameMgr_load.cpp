@@ -13,7 +13,7 @@ constexpr unsigned kAutoSaveLog = static_cast<unsigned>(-3);
 
 bool KnownVersion(unsigned version)
 {
-    return version >= 49 && version <= 54;
+    return isSlotVersion(version);
 }
 
 struct StoredValue {
@@ -73,7 +73,7 @@ int SaveGameMgr::load(int id)
         return 1;
     }
     m_iAutoSaveOwner = meta.m_iId;
-    m_pAutoSaveMeta->m_uVersion = static_cast<uint8_t>(Game::kSaveVersion);
+    m_pAutoSaveMeta->m_uVersion = static_cast<uint8_t>(kSaveVersionCurrent);
     bool ok = false;
     autoSave(ok);
     return ok ? 1 : 0;

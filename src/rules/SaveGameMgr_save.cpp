@@ -50,13 +50,13 @@ SaveGameMgr::MetaData* SaveGameMgr::entryForSave(int id, std::unique_ptr<MetaDat
 bool SaveGameMgr::captureGame(MetaData& meta)
 {
     const int length
-        = m_pGame->saveGame(reinterpret_cast<char*>(m_Buffer), Game::kSaveVersion, false);
+        = m_pGame->saveGame(reinterpret_cast<char*>(m_Buffer), kSaveVersionCurrent, false);
     if (length <= 0 || length > VantryPreferences::kMaxPayload) {
         return false;
     }
     fillMeta(meta);
     meta.m_iDataLength = length;
-    meta.m_uVersion = static_cast<uint8_t>(Game::kSaveVersion);
+    meta.m_uVersion = static_cast<uint8_t>(kSaveVersionCurrent);
     return true;
 }
 

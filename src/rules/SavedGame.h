@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/CardDeckManager.h"
+#include "rules/GameDimensions.h"
 #include "rules/HouseRulesData.h"
 #include "rules/SavedSeat.h"
 #include "rules/StatData.h"
@@ -10,11 +12,6 @@
 // A whole saved game as read from a blob, checked before anything of it is
 // applied to the running game. Field order follows the stored layout.
 struct SavedGame {
-    static const int kSquares = 40;
-    static const int kSeats = 4;
-    static const int kDecks = 2;
-    static const int kCards = 16;
-
     // Header.
     std::string ruleSetName;
     std::string environmentName;
@@ -48,13 +45,13 @@ struct SavedGame {
     int32_t lastJackpotPaid = 0;
     int16_t tradeSeats[2] = {};
     int16_t lastDeck = -1;
-    int32_t deckSize = kCards;
+    int32_t deckSize = CardDeckManager::kCardCount;
     struct Deck {
         int16_t lastCard = -1;
         uint8_t jailCardHeld = 0;
         int16_t drawPosition = 0;
-        int16_t order[kCards] = {};
-    } decks[kDecks];
+        int16_t order[CardDeckManager::kCardCount] = {};
+    } decks[CardDeckManager::kDeckCount];
     uint8_t cardRentModifier = 0;
     uint8_t handlingCard = 0;
     int16_t owner[kSquares] = {};

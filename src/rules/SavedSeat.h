@@ -1,5 +1,8 @@
 #pragma once
 
+#include "rules/GameDimensions.h"
+#include "rules/SaveFormat.h"
+
 #include <cstdint>
 #include <string>
 
@@ -32,10 +35,10 @@ struct SavedSeat {
     int16_t lastTradeTarget = -1;
     int16_t tradePartner = -1;
     struct Remembered {
-        int16_t squareFlags[40];
+        int16_t squareFlags[kSquares];
         int16_t jailCardFlags[2];
         int32_t money;
-    } remembered[4] = {};
+    } remembered[kSeats] = {};
     int16_t myTradeSide = 0;
     int32_t tradeValue[2] = {};
     int32_t minTradeValue = 0;
@@ -52,5 +55,5 @@ struct SavedSeat {
     bool hasNet = false;
     uint32_t clientId = 0;
     int nameUnits = 0; // UTF-16 units of netName read
-    char16_t netName[16] = {};
+    char16_t netName[kNetNameUnits] = {};
 };

@@ -13,10 +13,10 @@ void ScriptedGame::start(const Config& config)
     m_Config = config;
     m_bOver = false;
     m_bStopped = false;
-    m_sWinner = -1;
+    m_sWinner = kNoSeat;
     m_iTurns = 0;
     setUpGame(config.seats, config.gameType, config.mtSeed, config.cSeed);
-    for (short s = 0; s < Game::kSeats; ++s)
+    for (short s = 0; s < kSeats; ++s)
         m_Game.seat(s).setHuman(true);
     startGame(config.seats, config.gameType);
 }
@@ -74,7 +74,7 @@ void ScriptedGame::leaveJailOrRoll(Player& p, bool& mayMove)
 {
     DiceManager& dice = m_Game.board().getDiceManager();
     const int type = m_Game.getGameType();
-    dice.setRushDieEnabled(p.enableRushDie() && p.getJailTurns() < 0 && (type == 3 || type == 4));
+    dice.setRushDieEnabled(p.enableRushDie() && p.getJailTurns() < 0 && throwsSpeedDie(type));
     if (p.isInJail()) {
         if (p.hasJailCard(0) || p.hasJailCard(1)) {
             p.useGetOutOfJailFreeCard(-1);
@@ -86,7 +86,7 @@ void ScriptedGame::leaveJailOrRoll(Player& p, bool& mayMove)
         } else {
             m_Game.rollDice();
             if (m_Game.rolledDoubles()) {
-                p.setJailTurns(-2);
+                p.setJailTurns(kJailReleasedByDouble);
             } else {
                 mayMove = false;
                 p.setTurnOver(true);
@@ -110,7 +110,7 @@ void ScriptedGame::raiseMoney(Player& p)
         if (m_Game.numberOfGroupOwnedByPlayer(g, seat) > 0 && !m_Game.isPropertyEmpty(g))
             m_Game.sellAllHousesInGroup(g);
     }
-    for (short sq = 0; sq < Game::kSquares && p.getCash() < 0; ++sq) {
+    for (short sq = 0; sq < kSquares && p.getCash() < 0; ++sq) {
         if (m_Game.getPropertyOwner(sq) == seat && !m_Game.isPropertyMortgaged(sq))
             p.mortgageProperty(sq);
     }
@@ -130,7 +130,7 @@ void ScriptedGame::settleDebt(Player& p)
 void ScriptedGame::buildIfRich(Player& p)
 {
     const short seat = p.getPlayerID();
-    for (short sq = 0; sq < Game::kSquares; ++sq) {
+    for (short sq = 0; sq < kSquares; ++sq) {
         if (m_Game.getPropertyOwner(sq) == seat && m_Game.isPropertyMortgaged(sq)
             && p.getCash() - m_Game.getPropertyUnMortgageCost(sq) > m_Config.buildReserve)
             p.unmortgageProperty(sq);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/GameDimensions.h"
+
 #include <cstdint>
 #include <string>
 
@@ -21,8 +23,6 @@ struct TradePlayer {
 // The trade screen's copy of an offer: one entry per square in board order,
 // then side 0 (the initiator) and side 1 (the partner).
 struct TradeData {
-    static const int kSquares = 40;
-
     struct Square {
         int32_t cardNameId = 0;
         int8_t groupId = 0;

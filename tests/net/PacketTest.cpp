@@ -11,7 +11,7 @@
 
 TEST(PacketTest, GamePacketCarriesCommandSeatAndPayload)
 {
-    GamePacket p(12, 3);
+    GamePacket p(kGameCmdTradeOffer, 3);
     ASSERT_TRUE(p.initPayload(5));
     std::memcpy(p.getData(), "\x01\x02\x03\x04\x05", 5);
     std::vector<uint8_t> wire;
@@ -27,7 +27,7 @@ TEST(PacketTest, GamePacketCarriesCommandSeatAndPayload)
     ASSERT_EQ(g.getDataSize(), 5);
     EXPECT_EQ(std::memcmp(g.getData(), "\x01\x02\x03\x04\x05", 5), 0);
 
-    GamePacket none(7);
+    GamePacket none(kGameCmdEndTurn);
     EXPECT_EQ(none.getPlayerId(), GamePacket::kNoSeat);
     EXPECT_EQ(none.getData(), nullptr);
     EXPECT_FALSE(none.initPayload(-1));
@@ -79,7 +79,7 @@ TEST(LoopbackNetworkMgrTest, ModesChooseTheConnections)
     const unsigned ca = LoopbackNetworkMgr::connect(host, a);
     const unsigned cb = LoopbackNetworkMgr::connect(host, b);
     EXPECT_NE(ca, cb);
-    GamePacket p(7);
+    GamePacket p(kGameCmdEndTurn);
     struct Case {
         int mode;
         unsigned connection;
@@ -115,9 +115,9 @@ TEST(LoopbackNetworkMgrTest, PopTakesTheOldestOfATypeAndAFullRingRefuses)
     LoopbackNetworkMgr host(1, 54);
     LoopbackNetworkMgr a(2, 54);
     LoopbackNetworkMgr::connect(host, a);
-    GamePacket first(1);
+    GamePacket first(kGameCmdAuctionBid);
     SyncGamePacket sync;
-    GamePacket second(2);
+    GamePacket second(kGameCmdBuild);
     host.txPacket(&first, 0, vNetworkMgr::kTxAll);
     host.txPacket(&sync, 0, vNetworkMgr::kTxAll);
     host.txPacket(&second, 0, vNetworkMgr::kTxAll);

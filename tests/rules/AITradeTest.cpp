@@ -321,11 +321,15 @@ TEST_F(AITradeTest, BuysAJailCardFromAnotherComputer)
     }
 }
 
-TEST_F(AITradeTest, ComputedValuesAreTenOutsideTheTrade)
+// A seat outside the trade gets an answer no value difference can give: a
+// partner receiving 10 in money sees a difference of exactly 10.
+TEST_F(AITradeTest, ComputedValuesTellOutsideTheTradeFromADifference)
 {
     ASSERT_TRUE(game->initTrade(0, 1));
-    EXPECT_EQ(ai(2).ComputeTradeValues(), 10);
-    EXPECT_EQ(ai(2).AskApproveTrade(), 10);
+    ASSERT_EQ(game->setTradeMoney(10), 10);
+    EXPECT_EQ(ai(1).ComputeTradeValues(), 10);
+    EXPECT_EQ(ai(2).ComputeTradeValues(), AIPlayer::kNotInTrade);
+    EXPECT_EQ(ai(2).AskApproveTrade(), kDecisionTradeRejected);
     EXPECT_FALSE(game->isTradeAccepted(0));
     EXPECT_FALSE(game->isTradeAccepted(1));
 }

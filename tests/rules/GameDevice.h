@@ -21,7 +21,7 @@ struct GameDevice {
         game.init();
     }
 
-    std::vector<char> blob(unsigned version = Game::kSaveVersion)
+    std::vector<char> blob(unsigned version = kSaveVersionCurrent)
     {
         std::vector<char> buf(Game::kSaveBufferSize);
         const int n = game.saveGame(buf.data(), version, true);

@@ -17,7 +17,7 @@ const unsigned kHostId = 100;
 // One networked device: its model and its loopback transport.
 struct Peer {
     Peer(unsigned id, bool server)
-        : mgr(id, Game::kSaveVersion)
+        : mgr(id, kSaveVersionCurrent)
     {
         dev.game.setNetworkMgr(&mgr);
         dev.game.setNetworkGame(true);
@@ -64,7 +64,7 @@ struct Table {
     // in the client's version, sent to its connection.
     void joinSync(Peer& client, unsigned connection)
     {
-        std::unique_ptr<SyncGamePacket> p(host.game().createSyncGamePacket(Game::kSaveVersion));
+        std::unique_ptr<SyncGamePacket> p(host.game().createSyncGamePacket(kSaveVersionCurrent));
         ASSERT_EQ(host.mgr.txPacket(p.get(), connection, vNetworkMgr::kTxOnly), 0);
         ASSERT_TRUE(client.game().syncFromServer());
     }
@@ -256,12 +256,12 @@ TEST(NetGameTest, ComputerSeatGameStaysIdenticalOnEveryDevice)
     }
     // Every action reached both clients; the computer's jail card and the rent
     // choices among them, and each client applied the rent itself.
-    EXPECT_EQ(countSent(t.host.mgr, NetGame::kCmdUseJailCard), 2);
-    EXPECT_GT(countSent(t.host.mgr, NetGame::kCmdRentChoice), 0);
-    EXPECT_GT(countSent(t.host.mgr, NetGame::kCmdBuy), 0);
-    EXPECT_GT(countSent(t.host.mgr, NetGame::kCmdBuild), 0);
-    EXPECT_GT(countSent(t.host.mgr, NetGame::kCmdMortgage), 0);
-    EXPECT_EQ(countSent(t.host.mgr, NetGame::kCmdTradeAccepted), 2);
+    EXPECT_EQ(countSent(t.host.mgr, kGameCmdUseJailCard), 2);
+    EXPECT_GT(countSent(t.host.mgr, kGameCmdRentChoice), 0);
+    EXPECT_GT(countSent(t.host.mgr, kGameCmdBuy), 0);
+    EXPECT_GT(countSent(t.host.mgr, kGameCmdBuild), 0);
+    EXPECT_GT(countSent(t.host.mgr, kGameCmdMortgage), 0);
+    EXPECT_EQ(countSent(t.host.mgr, kGameCmdTradeAccepted), 2);
     EXPECT_FALSE(t.c1.game().getPlayer(1)->hasJailCard(0));
 
     // A client put out of step is brought back by a whole-game sync.
@@ -445,7 +445,7 @@ TEST(NetGameTest, NothingIsSentOutsideNetworkGames)
     EXPECT_EQ(detail, 0);
     NetGame noTransport;
     noTransport.setNetworkGame(true);
-    GamePacket packet(NetGame::kCmdEndTurn);
+    GamePacket packet(kGameCmdEndTurn);
     EXPECT_EQ(noTransport.txPacket(&packet), 9);
 }
 

@@ -72,7 +72,7 @@ TEST_F(RentTest, HalfRentBonusHalvesByShiftOnce)
     EXPECT_EQ(game->payRent(true, &seat(0)), 100);
     own(1, {11});
     game->setPropertyHouses(11, 1);
-    seat(0).markCheatAsUsed(Player::kBonusHalfRent, false);
+    seat(0).markCheatAsUsed(kBonusHalfRent, false);
     seat(0).setSquare(11);
     EXPECT_EQ(game->payRent(true, &seat(0)), 25); // 50 >> 1
 }

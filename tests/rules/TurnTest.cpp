@@ -76,7 +76,7 @@ TEST_F(TurnTest, CheatRollIsNotCounted)
     game->finishDiceRoll(6, 6, 1, true);
     EXPECT_EQ(game->getDiceStats().rolls[0], 0);
     EXPECT_EQ(game->getStatData().v[StatData::kHumanRolls], before.v[StatData::kHumanRolls]);
-    EXPECT_FALSE(seat(0).isCheatAvailable(Player::kBonusChosenRoll));
+    EXPECT_FALSE(seat(0).isCheatAvailable(kBonusChosenRoll));
     game->finishDiceRoll(3, 4, 1, false);
     EXPECT_EQ(game->getDiceStats().rolls[0], 1);
     EXPECT_EQ(game->getDiceStats().totals[0][5], 1);

@@ -1,10 +1,11 @@
 #include "RulePackCompiler.h"
 
+#include "rules/GameDimensions.h"
+
 #include <cstdlib>
 
 namespace {
 const int kLanguages = 9;
-const int kSquares = 40;
 const int kCardsPerDeck = 16;
 // The reader refuses money values beyond this bound.
 const int64_t kMaxPackMoney = 100000;
