@@ -1,0 +1,16 @@
+#include "gfx/lumora/ImageData.h"
+
+namespace Lumora {
+
+ImageData::~ImageData()
+{
+    FreePixels();
+}
+
+void ImageData::FreePixels()
+{
+    delete[] pixels;
+    pixels = nullptr;
+}
+
+} // namespace Lumora
