@@ -179,6 +179,7 @@ TestEngine::TestEngine(Qorv::Allocator::ICoreAllocator* allocator, int commandBu
     if (!mpSystem) {
         return;
     }
+    mpSystem->SetMixerSampleRate(22050.0f); // the game's rate
     PlugInRegistry* registry = mpSystem->CreatePlugInRegistry();
     for (PlugInDescRunTime* desc :
         {SineSource::Desc(), CaptureEffect::Desc(), SenderDesc(), ReceiverDesc(), FakeDacDesc()}) {

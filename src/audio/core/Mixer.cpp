@@ -111,6 +111,7 @@ int Mixer::ProcessInputPlugIns(PlugInLocationDesc* locations, VoiceListNode*, Vo
     for (int pass = 0; gathered < kFrameSamples && pass < 16; ++pass) {
         unsigned needed = kFrameSamples - gathered;
         unsigned wanted[256];
+        mRateScale = 1.0f; // the resamplers' pre-processing sets it for this pass
         for (int i = int(last); i >= 0; --i) {
             wanted[i] = needed;
             PreProcessFunction pre = locations[i].mpModule->mpPreProcess;

@@ -124,6 +124,8 @@ public:
 
     PlugInRegistry* CreatePlugInRegistry();
     PlugInRegistry* GetPlugInRegistry() { return CreatePlugInRegistry(); }
+    // Created on first use; null without memory.
+    DecoderRegistry* GetDecoderRegistry();
     void RegisterStandardRunTime();
     void SetMasteringSubMix(PlugIn* subMix) { mpMasteringSubMix = subMix; }
     PlugIn* GetMasteringSubMix() const { return mpMasteringSubMix; }

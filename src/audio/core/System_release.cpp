@@ -5,6 +5,7 @@
 #include "audio/core/PlugInRegistry.h"
 #include "audio/core/System.h"
 #include "audio/core/Voice.h"
+#include "audio/core/decoders/DecoderRegistry.h"
 #include "audio/lock/GlobalLock.h"
 #include "core/thread/ThreadTime.h"
 
@@ -53,11 +54,24 @@ PlugInRegistry* System::CreatePlugInRegistry()
     return mpPlugInRegistry;
 }
 
+DecoderRegistry* System::GetDecoderRegistry()
+{
+    SystemLock lock(this);
+    if (!mpDecoderRegistry) {
+        void* memory = Alloc("Qorv::Audio::Core::DecoderRegistry", sizeof(DecoderRegistry), 16);
+        mpDecoderRegistry = memory ? new (memory) DecoderRegistry(this) : nullptr;
+    }
+    return mpDecoderRegistry;
+}
+
 void System::RegisterStandardRunTime()
 {
     SystemLock lock(this);
     if (PlugInRegistry* registry = CreatePlugInRegistry()) {
         registry->RegisterStandardRunTimePlugIns();
+    }
+    if (DecoderRegistry* decoders = GetDecoderRegistry()) {
+        decoders->RegisterDecoder(DecoderRegistry::GetXas1Desc());
     }
 }
 
@@ -82,6 +96,11 @@ void System::ReleaseRegistries()
         mpPlugInRegistry->Clear();
         Free(mpPlugInRegistry);
         mpPlugInRegistry = nullptr;
+    }
+    if (mpDecoderRegistry) {
+        mpDecoderRegistry->~DecoderRegistry();
+        Free(mpDecoderRegistry);
+        mpDecoderRegistry = nullptr;
     }
     for (int i = 0; i < kObjectSlots && mpObjectIdRegistry[i].mpObject; ++i) {
         SystemObjectSlot slot = mpObjectIdRegistry[i];

@@ -1,0 +1,23 @@
+#include "audio/core/decoders/DecoderKinds.h"
+
+namespace Qorv::Audio::Core {
+
+std::span<DecoderDesc* const> AllDecoderKinds()
+{
+    static DecoderDesc* const sKinds[] = {
+        Float32BigDesc(),
+        Float32LittleDesc(),
+        Pcm16BigDesc(),
+        Pcm16LittleDesc(),
+        Pcm24BigDesc(),
+        Pcm24LittleDesc(),
+        Pcm8SignedDesc(),
+        Pcm8UnsignedDesc(),
+        Xas1DecDesc(),
+        PcmFloatNativeDesc(),
+        QorvSpeexDecDesc(),
+    };
+    return sKinds;
+}
+
+} // namespace Qorv::Audio::Core
