@@ -6,19 +6,6 @@
 
 namespace Qorv::Brisel {
 
-namespace {
-
-template <typename T> void StopHandler(Allocator::ICoreAllocator* allocator, T*& handler)
-{
-    if (handler == nullptr)
-        return;
-    handler->Shutdown();
-    CoreDelete(allocator, handler);
-    handler = nullptr;
-}
-
-} // namespace
-
 Application::~Application()
 {
     Shutdown();
