@@ -31,7 +31,7 @@ void SystemIos::SetFpsLimit(unsigned fps)
 
 void* SystemIos::GetRootViewControllerIOS() const
 {
-    return mShell ? mShell->GetRootViewController() : nullptr;
+    return mShell ? mShell->GetPlatformRootViewController() : nullptr;
 }
 
 int SystemIos::LaunchUri(const char* uri)

@@ -15,7 +15,7 @@ public:
     virtual unsigned GetFpsLimit() = 0;
     // Restarts a running frame timer with the new period.
     virtual void SetFpsLimit(unsigned fps) = 0;
-    virtual void* GetRootViewController() const = 0;
+    virtual void* GetPlatformRootViewController() = 0;
     // True when the URI was handed to the host.
     virtual bool OpenUri(const char* uri) = 0;
 };
