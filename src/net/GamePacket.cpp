@@ -1,7 +1,5 @@
 #include "net/GamePacket.h"
 
-#include "core/trace/TracePoint.h"
-
 GamePacket::GamePacket(GameCmd cmd, short seat)
     : vPacket(kTypeGame)
     , m_cCommand(cmd)
@@ -9,36 +7,28 @@ GamePacket::GamePacket(GameCmd cmd, short seat)
 {
 }
 
-bool GamePacket::initPayload(short length)
+int GamePacket::read(const char* buffer, int length, unsigned position)
 {
-    m_Payload.clear();
-    if (length < 0 || length > kMaxPayload)
-        return false;
-    m_Payload.assign(static_cast<size_t>(length), 0);
-    return true;
+    if (vPacket::read(buffer, length, position) == 0)
+        return 0;
+    PacketReader in(buffer, length, position + kHeaderSize);
+    const uint8_t command = in.u8();
+    const uint8_t seat = in.u8();
+    const int32_t n = in.i32();
+    if (!in.ok() || !m_Payload.read(in, n))
+        return 0;
+    m_cCommand = command;
+    m_cSeat = seat;
+    return kHeaderSize + in.consumed();
 }
 
-void GamePacket::writeBody(std::vector<uint8_t>& out) const
+int GamePacket::write(char* buffer, int length, unsigned position) const
 {
-    const size_t n = m_Payload.size();
-    out.insert(out.end(),
-        {m_cCommand, m_cSeat, static_cast<uint8_t>(n & 0xff), static_cast<uint8_t>(n >> 8)});
-    out.insert(out.end(), m_Payload.begin(), m_Payload.end());
-}
-
-GamePacket* GamePacket::parseBody(const uint8_t* data, size_t size)
-{
-    if (size < 4) {
-        QORV_TRACE_ERROR("Net", "game packet of %u bytes dropped", static_cast<unsigned>(size));
-        return nullptr;
-    }
-    const size_t n = static_cast<size_t>(data[2] | (data[3] << 8));
-    if (n > static_cast<size_t>(kMaxPayload) || n != size - 4) {
-        QORV_TRACE_ERROR(
-            "Net", "game packet payload length %u does not match", static_cast<unsigned>(n));
-        return nullptr;
-    }
-    auto* packet = new GamePacket(static_cast<GameCmd>(data[0]), data[1]);
-    packet->m_Payload.assign(data + 4, data + 4 + n);
-    return packet;
+    if (vPacket::write(buffer, length, position) == 0)
+        return 0;
+    PacketWriter out(buffer, length, position + kHeaderSize);
+    out.u8(m_cCommand);
+    out.u8(m_cSeat);
+    m_Payload.write(out);
+    return out.ok() ? kHeaderSize + out.written() : 0;
 }

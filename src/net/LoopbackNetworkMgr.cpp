@@ -1,5 +1,6 @@
 #include "net/LoopbackNetworkMgr.h"
 
+#include "net/PacketWire.h"
 #include "net/vPacket.h"
 
 LoopbackNetworkMgr::LoopbackNetworkMgr(unsigned netId, unsigned netVersion)
@@ -38,8 +39,13 @@ int LoopbackNetworkMgr::txPacket(vPacket* packet, unsigned connectionId, int mod
 {
     if (packet == nullptr)
         return kTxNoRoom;
-    std::vector<uint8_t> bytes;
-    packet->serialize(bytes);
+    std::vector<char> bytes(size_t(packet->getSize()));
+    if (packet->getSize() > vPacket::kMaxPacketSize
+        || packet->write(bytes.data(), int(bytes.size()), 0) != packet->getSize())
+        return kTxNoRoom;
+    // Each endpoint stands for its own device: its net id goes into the header.
+    PacketWriter sender(bytes.data(), int(bytes.size()), kSenderOffset);
+    sender.i32(int32_t(m_uNetId));
     int result = kTxQueued;
     for (const Link& link : m_Links) {
         const bool match = link.connectionId == connectionId;
@@ -52,22 +58,34 @@ int LoopbackNetworkMgr::txPacket(vPacket* packet, unsigned connectionId, int mod
     return result;
 }
 
-int LoopbackNetworkMgr::deliver(const Link& link, const std::vector<uint8_t>& bytes)
+int LoopbackNetworkMgr::deliver(const Link& link, const std::vector<char>& bytes)
 {
     if (link.peer->m_Inbox.size() >= kRingSlots)
         return kTxNoSlot;
-    const uint8_t command = bytes.size() > 1 ? bytes[1] : 0;
-    m_Sent.push_back({link.connectionId, bytes[0], command});
-    link.peer->inject(bytes.data(), bytes.size(), link.peerConnectionId, m_uNetVersion);
+    // The first body byte: the command, for every body that has one.
+    const uint8_t type = uint8_t(bytes[kTypeOffset]);
+    const uint8_t command
+        = bytes.size() > size_t(vPacket::kHeaderSize) ? uint8_t(bytes[vPacket::kHeaderSize]) : 0;
+    m_Sent.push_back({link.connectionId, type, command});
+    link.peer->inject(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+        link.peerConnectionId, m_uNetVersion);
     return kTxQueued;
 }
 
 bool LoopbackNetworkMgr::inject(
     const uint8_t* data, size_t size, unsigned connectionId, unsigned version)
 {
-    vPacket* packet = vPacket::parse(data, size);
-    if (packet == nullptr)
+    vPacket* packet = nullptr;
+    int used = 0;
+    const int length
+        = size > size_t(vPacket::kMaxPacketSize) ? vPacket::kMaxPacketSize + 1 : int(size);
+    if (vPacket::cutPacket(reinterpret_cast<const char*>(data), length, version, packet, used)
+        != vPacket::Cut::kPacket)
         return false;
+    if (size_t(used) != size) {
+        delete packet;
+        return false;
+    }
     packet->setConnectionId(connectionId);
     packet->setVersion(version);
     m_Inbox.push_back(packet);

@@ -33,8 +33,9 @@ public:
     void updateLastHost(unsigned connectionId) override { m_uLastHost = connectionId; }
     unsigned getMyNetId() override { return m_uNetId; }
 
-    // Delivers raw wire bytes as if they arrived on `connectionId` from a peer
-    // of `version`; malformed bytes are dropped (returns false).
+    // Delivers the wire bytes of one packet as if they arrived on
+    // `connectionId` from a peer of `version`; bytes that are not exactly one
+    // well-formed packet are dropped (returns false).
     bool inject(const uint8_t* data, size_t size, unsigned connectionId, unsigned version);
 
     unsigned netVersion() const { return m_uNetVersion; }
@@ -50,7 +51,9 @@ private:
         LoopbackNetworkMgr* peer;
         unsigned peerConnectionId; // the peer's id for us
     };
-    int deliver(const Link& link, const std::vector<uint8_t>& bytes);
+    static constexpr unsigned kTypeOffset = 4;
+    static constexpr unsigned kSenderOffset = 5;
+    int deliver(const Link& link, const std::vector<char>& bytes);
     void unlink(LoopbackNetworkMgr* peer);
 
     unsigned m_uNetId;

@@ -1,8 +1,7 @@
 #include "net/SyncGamePacket.h"
 
 #include "core/trace/TracePoint.h"
-
-#include <cstring>
+#include "net/PacketWire.h"
 
 SyncGamePacket::SyncGamePacket(uint8_t cmd)
     : vPacket(kTypeSync)
@@ -15,29 +14,36 @@ bool SyncGamePacket::setDataSize(int size)
     if (size < 0 || size > kBufferSize)
         return false;
     m_iSize = size;
+    QORV_TRACE("Net", 10, "the size of the package is %d", size);
     return true;
 }
 
-void SyncGamePacket::writeBody(std::vector<uint8_t>& out) const
+int SyncGamePacket::read(const char* buffer, int length, unsigned position)
 {
-    out.insert(out.end(),
-        {m_cCommand, static_cast<uint8_t>(m_iSize & 0xff), static_cast<uint8_t>(m_iSize >> 8)});
-    out.insert(out.end(), m_Data, m_Data + m_iSize);
+    if (vPacket::read(buffer, length, position) == 0)
+        return 0;
+    PacketReader in(buffer, length, position + kHeaderSize);
+    const uint8_t command = in.u8();
+    int32_t n = in.i32();
+    if (n < 0)
+        n = 0;
+    if (!in.ok() || n > kBufferSize || n > in.remaining()) {
+        QORV_TRACE_ERROR("Net", "sync packet with a blob of %d bytes dropped", int(n));
+        return 0;
+    }
+    in.bytes(m_Data, n);
+    m_cCommand = command;
+    m_iSize = n;
+    return kHeaderSize + in.consumed();
 }
 
-SyncGamePacket* SyncGamePacket::parseBody(const uint8_t* data, size_t size)
+int SyncGamePacket::write(char* buffer, int length, unsigned position) const
 {
-    if (size < 3) {
-        QORV_TRACE_ERROR("Net", "sync packet of %u bytes dropped", static_cast<unsigned>(size));
-        return nullptr;
-    }
-    const size_t n = static_cast<size_t>(data[1] | (data[2] << 8));
-    if (n > static_cast<size_t>(kBufferSize) || n != size - 3) {
-        QORV_TRACE_ERROR("Net", "sync packet size %u does not match", static_cast<unsigned>(n));
-        return nullptr;
-    }
-    auto* packet = new SyncGamePacket(data[0]);
-    std::memcpy(packet->m_Data, data + 3, n);
-    packet->m_iSize = static_cast<int>(n);
-    return packet;
+    if (vPacket::write(buffer, length, position) == 0)
+        return 0;
+    PacketWriter out(buffer, length, position + kHeaderSize);
+    out.u8(m_cCommand);
+    out.i32(m_iSize);
+    out.bytes(m_Data, m_iSize);
+    return out.ok() ? kHeaderSize + out.written() : 0;
 }

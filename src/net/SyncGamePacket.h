@@ -5,26 +5,27 @@
 
 #include <cstdint>
 
-// The whole-game synchronisation (type 9, command 10): a saved-game blob in
-// an inline buffer. Wire body: byte command, u16 size, that many bytes.
+// The whole-game synchronisation (type 9): command byte (10), int32 blob
+// length n, then the saved-game blob, held in an inline buffer.
 class SyncGamePacket : public vPacket {
 public:
     static constexpr int kBufferSize = 4000;
     static constexpr uint8_t kCommand = kGameCmdSync;
+    static constexpr int kFixedSize = kHeaderSize + 5;
 
     explicit SyncGamePacket(uint8_t cmd = kCommand);
+
+    // A blob longer than the buffer, or longer than the packet's bytes, is refused.
+    int read(const char* buffer, int length, unsigned position) override;
+    int write(char* buffer, int length, unsigned position) const override;
+    int getSize() const override { return kFixedSize + m_iSize; }
 
     char* getData() { return m_Data; }
     const char* getData() const { return m_Data; }
     // Sizes outside 0-kBufferSize are refused (returns false, size unchanged).
     bool setDataSize(int size);
     int getDataSize() const { return m_iSize; }
-    uint8_t getCommand() const { return m_cCommand; }
-
-    static SyncGamePacket* parseBody(const uint8_t* data, size_t size);
-
-protected:
-    void writeBody(std::vector<uint8_t>& out) const override;
+    int getCommand() const { return int8_t(m_cCommand); }
 
 private:
     uint8_t m_cCommand;

@@ -1,16 +1,82 @@
+// Stream sockets of the transport, made and configured with fixed options.
 #include "net/vNetFuns.h"
 
+#include "platform/net/Manager.h"
+#include "platform/net/StreamSocket.h"
+
+namespace vNetFuns {
+
 namespace {
-unsigned g_myNetId = 1;
+
+constexpr int kLingerSeconds = 2;
+constexpr int kSocketTimeoutMs = 50;
+
+} // namespace
+
+int vSocket(StreamSocket** socket, int, int)
+{
+    using namespace Qorv::Sockets;
+    Manager* manager = GetManager();
+    Socket* made = manager != nullptr ? manager->CreateSocket(kSocketTypeStream) : nullptr;
+    auto* stream = static_cast<StreamSocket*>(made);
+    *socket = stream;
+    if (stream == nullptr)
+        return kResultSocket;
+    stream->SetStyle(kFamilyIPv4, kStyleStream, kProtocolTcp);
+    if (!stream->Create())
+        return kResultSocket;
+    stream->SetSendDelayOption(true);
+    // A close waits at most this long for unsent bytes.
+    stream->SetLingerOption(true, kLingerSeconds);
+    stream->SetNonBlockingOption(true);
+    stream->SetSendTimeoutOption(kSocketTimeoutMs);
+    stream->SetReceiveTimeoutOption(kSocketTimeoutMs);
+    return kResultOk;
 }
 
-unsigned vNetFuns::getMyNetId()
+int vBind(StreamSocket* socket, const Address& address)
 {
-    return g_myNetId;
+    return socket->Bind(address) ? kResultOk : kResultBind;
 }
 
-void vNetFuns::setMyNetId(unsigned id)
+int vListen(StreamSocket* socket, int)
 {
-    if (id != 0)
-        g_myNetId = id;
+    return socket->StartListen(kListenBacklog) ? kResultOk : kResultListen;
 }
+
+int vAccept(StreamSocket** accepted, StreamSocket* listening, Address& peer)
+{
+    using namespace Qorv::Sockets;
+    // The object is made first, so a connection is never taken from the
+    // listen queue without a record to own it.
+    Manager* manager = GetManager();
+    auto* stream = static_cast<StreamSocket*>(
+        manager != nullptr ? manager->CreateSocket(kSocketTypeStream) : nullptr);
+    *accepted = stream;
+    if (stream == nullptr)
+        return kResultAccept;
+    bool ok = false;
+    listening->Accept(stream, ok);
+    peer = Address();
+    if (ok)
+        stream->GetPeerAddress(peer);
+    return ok && peer.mAddress != 0 ? kResultOk : kResultAccept;
+}
+
+int vConnect(StreamSocket* socket, const Address& address)
+{
+    bool connected = false;
+    const bool ok = socket->Connect(address, connected, kConnectTimeoutMs);
+    return ok && connected ? kResultOk : kResultConnect;
+}
+
+void makeAddr(Address* address, unsigned ipv4, unsigned short port)
+{
+    *address = Address();
+    address->SetIPv4Host(ipv4);
+    address->SetPortHost(port);
+}
+
+void ignoreSigpipe() { }
+
+} // namespace vNetFuns

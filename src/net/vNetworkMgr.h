@@ -6,7 +6,8 @@
 // The packet transport of a network game. On a client connection 0 is the host.
 class vNetworkMgr {
 public:
-    enum TxMode { kTxAll = 0, kTxAllBut = 1, kTxOnly = 2 };
+    // Which connections txPacket queues on.
+    enum PacketTxExc { kTxAll = 0, kTxAllBut = 1, kTxOnly = 2 };
     enum TxResult { kTxQueued = 0, kTxNoSlot = 10, kTxNoRoom = 11 };
 
     virtual ~vNetworkMgr() = default;

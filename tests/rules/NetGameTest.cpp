@@ -120,6 +120,19 @@ void drainAll(Table& t)
     drain(t.c2);
 }
 
+// The wire bytes of a game command written as {8, command, seat, u16 payload
+// length, payload}: the packet header goes in front and the length field is
+// widened to 32 bits, keeping whatever length it claims.
+std::vector<uint8_t> gameWire(const std::vector<uint8_t>& c)
+{
+    const std::vector<uint8_t> payload(c.begin() + 5, c.end());
+    const uint32_t size = uint32_t(13 + 6 + payload.size());
+    std::vector<uint8_t> w {uint8_t(size), uint8_t(size >> 8), 0, 0, c[0], 0, 0, 0, 0, 0, 0, 0, 0,
+        c[1], c[2], c[3], c[4], 0, 0};
+    w.insert(w.end(), payload.begin(), payload.end());
+    return w;
+}
+
 int countSent(const LoopbackNetworkMgr& m, uint8_t cmd)
 {
     int n = 0;
@@ -309,7 +322,8 @@ TEST(NetGameTest, BadSyncLeavesTheClientUntouched)
         EXPECT_EQ(t.c1.dev.blob(), before);
     }
     // A sync whose wire size runs past its bytes never reaches the game.
-    const uint8_t wire[] = {vPacket::kTypeSync, 10, 0xff, 0x0f, 1, 2, 3};
+    const uint8_t wire[]
+        = {21, 0, 0, 0, vPacket::kTypeSync, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0xff, 0x0f, 0, 0, 1, 2, 3};
     EXPECT_FALSE(t.c1.mgr.inject(wire, sizeof wire, 0, 54));
     EXPECT_FALSE(t.c1.game().syncFromServer());
 }
@@ -418,15 +432,16 @@ TEST_F(NetGameHumansTest, MalformedCommandsAreDroppedAndNotRelayed)
     const std::vector<char> before = t.host.dev.blob();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        t.host.mgr.inject(c.wire.data(), c.wire.size(), t.conn[1], 54);
+        const std::vector<uint8_t> wire = gameWire(c.wire);
+        t.host.mgr.inject(wire.data(), wire.size(), t.conn[1], 54);
         int detail = 0;
         EXPECT_EQ(t.host.game().popCommand(detail), -1);
         EXPECT_EQ(t.host.dev.blob(), before);
         EXPECT_TRUE(t.host.mgr.sentLog().empty());
     }
     // Wire bytes whose length field disagrees never become a packet.
-    const uint8_t lying[] = {8, 3, 1, 9, 0, 1, 0};
-    EXPECT_FALSE(t.host.mgr.inject(lying, sizeof lying, t.conn[1], 54));
+    const std::vector<uint8_t> lying = gameWire({8, 3, 1, 9, 0, 1, 0});
+    EXPECT_FALSE(t.host.mgr.inject(lying.data(), lying.size(), t.conn[1], 54));
 }
 
 TEST(NetGameTest, NothingIsSentOutsideNetworkGames)
@@ -453,8 +468,8 @@ TEST_F(NetGameHumansTest, TradeOfferOpensTheTradeAndItsFlagOnlyChangesTheResult)
 {
     for (const uint8_t flag : {0, 1}) {
         SCOPED_TRACE(int(flag));
-        const std::vector<uint8_t> wire {
-            8, 12, 255, 17, 0, 0, 0, 1, 0, 50, 0, 0, 0, flag, 1, 0, 1, 0, 3, 0, 1, 0};
+        const std::vector<uint8_t> wire
+            = gameWire({8, 12, 255, 17, 0, 0, 0, 1, 0, 50, 0, 0, 0, flag, 1, 0, 1, 0, 3, 0, 1, 0});
         t.host.mgr.inject(wire.data(), wire.size(), t.conn[1], 54);
         int detail = 0;
         EXPECT_EQ(t.host.game().popCommand(detail), flag ? -1 : 11);
