@@ -32,7 +32,7 @@ public:
     uint8_t* getData() { return m_Payload.data(); }
     const uint8_t* getData() const { return m_Payload.data(); }
     int getDataSize() const { return m_Payload.size(); }
-    int getCommand() const { return int8_t(m_cCommand); }
+    GameCmd getCommand() const { return GameCmd(m_cCommand); }
     // The seat byte sign-extended: -1 for none.
     int getPlayerId() const { return int8_t(m_cSeat); }
 

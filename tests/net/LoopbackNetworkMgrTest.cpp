@@ -14,7 +14,7 @@ TEST(LoopbackNetworkMgrTest, ModesChooseTheConnections)
     const unsigned ca = LoopbackNetworkMgr::connect(host, a);
     const unsigned cb = LoopbackNetworkMgr::connect(host, b);
     EXPECT_NE(ca, cb);
-    GamePacket p(7);
+    GamePacket p(kGameCmdEndTurn);
     struct Case {
         int mode;
         unsigned connection;
@@ -51,9 +51,9 @@ TEST(LoopbackNetworkMgrTest, PopTakesTheOldestOfATypeAndAFullRingRefuses)
     LoopbackNetworkMgr host(1, 54);
     LoopbackNetworkMgr a(2, 54);
     LoopbackNetworkMgr::connect(host, a);
-    GamePacket first(1);
+    GamePacket first(kGameCmdAuctionBid);
     SyncGamePacket sync;
-    GamePacket second(2);
+    GamePacket second(kGameCmdBuild);
     host.txPacket(&first, 0, vNetworkMgr::kTxAll);
     host.txPacket(&sync, 0, vNetworkMgr::kTxAll);
     host.txPacket(&second, 0, vNetworkMgr::kTxAll);
@@ -73,7 +73,7 @@ TEST(LoopbackNetworkMgrTest, PopTakesTheOldestOfATypeAndAFullRingRefuses)
 TEST(LoopbackNetworkMgrTest, OnlyOneWholePacketIsInjected)
 {
     LoopbackNetworkMgr host(1, 6);
-    GamePacket p(7);
+    GamePacket p(kGameCmdEndTurn);
     std::vector<uint8_t> wire(size_t(p.getSize()));
     p.write(reinterpret_cast<char*>(wire.data()), int(wire.size()), 0);
     EXPECT_FALSE(host.inject(wire.data(), wire.size() - 1, 1, 6));

@@ -214,13 +214,13 @@ const GoldenCase kGolden[] = {
         [](const vPacket&) {
             return Bytes {1, 10, 11, 12, 13, 2, 15, 16, 17, 18, 19, 20, 21, 22};
         }},
-    {"empty game packet", [] { return withSender(new GamePacket(7)); }, 19,
+    {"empty game packet", [] { return withSender(new GamePacket(kGameCmdEndTurn)); }, 19,
         [](const vPacket&) {
             return Bytes {7, 0xFF, 0, 0, 0, 0};
         }},
     {"game packet with payload",
         [] {
-            auto* p = withSender(new GamePacket(3, 2));
+            auto* p = withSender(new GamePacket(kGameCmdBuy, 2));
             p->initPayload(2);
             p->getData()[0] = 0x21;
             return p;
@@ -289,7 +289,7 @@ TEST(PacketTest, GoldenBytesAndRoundTrip)
 
 TEST(PacketTest, AWriteThatDoesNotFitWritesNothing)
 {
-    GamePacket p(7);
+    GamePacket p(kGameCmdEndTurn);
     Bytes b(18, 0xAA);
     EXPECT_EQ(p.write(reinterpret_cast<char*>(b.data()), int(b.size()), 0), 0);
     EXPECT_EQ(b, Bytes(18, 0xAA));
@@ -300,7 +300,7 @@ TEST(PacketTest, AWriteThatDoesNotFitWritesNothing)
 
 TEST(PacketTest, ReceivedFieldsAreSignExtendedAndRuleFourIsShifted)
 {
-    GamePacket none(7);
+    GamePacket none(kGameCmdEndTurn);
     std::unique_ptr<vPacket> back = readBack(written(none));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(static_cast<GamePacket&>(*back).getPlayerId(), -1);
@@ -441,7 +441,7 @@ TEST(PacketTest, AReadIntoThePacketOfAnotherTypeIsRefused)
 
 TEST(PacketTest, PayloadsAndIdsBehaveAsTheirOwnersExpect)
 {
-    GamePacket p(12, 3);
+    GamePacket p(kGameCmdTradeOffer, 3);
     EXPECT_FALSE(p.initPayload(-1));
     EXPECT_EQ(p.getData(), nullptr);
     EXPECT_TRUE(p.initPayload(32767));
@@ -455,8 +455,8 @@ TEST(PacketTest, PayloadsAndIdsBehaveAsTheirOwnersExpect)
     EXPECT_EQ(s.getDataSize(), SyncGamePacket::kBufferSize);
 
     // Every constructed packet takes the next id.
-    GamePacket a(1);
-    GamePacket b(1);
+    GamePacket a(kGameCmdAuctionBid);
+    GamePacket b(kGameCmdAuctionBid);
     EXPECT_EQ(b.getPacketId(), a.getPacketId() + 1);
 }
 
