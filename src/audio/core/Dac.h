@@ -60,8 +60,10 @@ public:
     void EventEvent(unsigned event, Param* params) override;
     void ReleaseEvent() override;
 
-    // Client side: stops the output and waits until it has stopped.
-    void Stop();
+    // Client side: stops the output and waits until it has stopped, at most
+    // `maxWaitMilliseconds` (the default waits as long as it takes). False
+    // when the wait ran out.
+    bool Stop(unsigned maxWaitMilliseconds = ~0u);
     static void SuspendSubmitThread();
     static void ResumeSubmitThread();
     // From System::Release: waits for the output thread to end and frees the

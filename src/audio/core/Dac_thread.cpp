@@ -300,23 +300,26 @@ void Dac::StopImmediate()
     sProcessingMode = kProcessingStopped;
 }
 
-void Dac::Stop()
+bool Dac::Stop(unsigned maxWaitMilliseconds)
 {
     System* system = mpSystem;
     if (sProcessingMode == kProcessingStopped) {
-        return;
+        return true;
     }
     system->Lock();
     EventEvent(kEventStop, nullptr);
     unsigned stamp = system->GetCommandTimeStamp();
     system->Unlock();
-    while (!system->IsCommandComplete(stamp)) {
+    for (unsigned waited = 0; !system->IsCommandComplete(stamp); ++waited) {
         if (sProcessingMode == kProcessingOffline) {
             OfflineNonSysJobsModeMixFrame();
+        } else if (waited >= maxWaitMilliseconds) {
+            return false;
         } else {
             Thread::ThreadSleep({0, 1000000});
         }
     }
+    return true;
 }
 
 void Dac::SuspendSubmitThread()

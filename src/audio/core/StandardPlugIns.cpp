@@ -5,6 +5,7 @@
 #include "audio/core/plugins/Send.h"
 #include "audio/core/plugins/ShapePlugIns.h"
 #include "audio/core/plugins/SubMix.h"
+#include "audio/core/sampleplayer/SamplePlayer.h"
 #include "audio/core/sndplayer/SndPlayer1.h"
 
 namespace Qorv::Audio::Core {
@@ -19,6 +20,7 @@ std::span<PlugInDescRunTime* const> StandardRunTimePlugIns()
         Pan2D1::GetPlugInDescRunTime(),
         Rechannel::GetPlugInDescRunTime(),
         Resample::GetPlugInDescRunTime(),
+        SamplePlayer::GetPlugInDescRunTime(),
         Send::GetPlugInDescRunTime(),
         SndPlayer1::GetPlugInDescRunTime(),
         SubMix::GetPlugInDescRunTime(),
