@@ -5,7 +5,7 @@
 
 #include "board/BoardManager.h"
 #include "files/ini/FileReplacement.h"
-#include "objects/CFPreferences.h"
+#include "objects/runtime/CFPreferences.h"
 #include "platform/os/StoragePaths.h"
 #include "rules/NetGame.h"
 #include "rules/SaveGameMgr.h"

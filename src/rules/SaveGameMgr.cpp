@@ -1,6 +1,6 @@
 #include "rules/SaveGameMgr.h"
 
-#include "objects/CFAbsoluteTime.h"
+#include "objects/runtime/CFAbsoluteTime.h"
 #include "rules/ISaveGameHost.h"
 #include "rules/NetGame.h"
 #include "rules/RecordReader.h"

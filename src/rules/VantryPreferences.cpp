@@ -2,10 +2,10 @@
 
 #include "core/trace/TracePoint.h"
 #include "engine/txutility/TXUtil.h"
-#include "objects/CFPreferences.h"
-#include "objects/CPreferencesHolder.h"
-#include "objects/dData.h"
-#include "objects/dString.h"
+#include "objects/runtime/CFPreferences.h"
+#include "objects/runtime/CPreferencesHolder.h"
+#include "objects/runtime/dData.h"
+#include "objects/runtime/dString.h"
 
 #include <cstring>
 #include <new>

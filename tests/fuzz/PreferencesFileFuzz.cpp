@@ -1,7 +1,7 @@
 // Reads the input as a preferences file and checks that what was kept writes
 // back to a file that reads to the same entries and is no longer than the
 // part of the input that was accepted.
-#include "objects/CPreferencesHolder.h"
+#include "objects/runtime/CPreferencesHolder.h"
 
 #include <cstdint>
 #include <cstdlib>

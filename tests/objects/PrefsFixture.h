@@ -1,7 +1,7 @@
 #pragma once
 // A fresh data directory per test and a preferences holder that starts over.
 
-#include "objects/CFPreferences.h"
+#include "objects/runtime/CFPreferences.h"
 #include "platform/os/StoragePaths.h"
 
 #include <gtest/gtest.h>

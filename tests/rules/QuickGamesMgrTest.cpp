@@ -1,7 +1,7 @@
 #include "objects/PrefsFixture.h"
 
-#include "objects/CPreferencesHolder.h"
-#include "objects/dData.h"
+#include "objects/runtime/CPreferencesHolder.h"
+#include "objects/runtime/dData.h"
 #include "rules/QuickGamesMgr.h"
 #include "rules/RecordReader.h"
 #include "rules/VantryPreferences.h"

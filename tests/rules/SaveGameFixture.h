@@ -5,8 +5,8 @@
 #include "RulesFixture.h"
 #include "objects/PrefsFixture.h"
 
-#include "objects/CPreferencesHolder.h"
-#include "objects/dData.h"
+#include "objects/runtime/CPreferencesHolder.h"
+#include "objects/runtime/dData.h"
 #include "rules/ISaveGameHost.h"
 #include "rules/SaveGameMgr.h"
 #include "rules/VantryPreferences.h"

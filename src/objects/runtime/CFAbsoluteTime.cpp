@@ -1,4 +1,4 @@
-#include "objects/CFAbsoluteTime.h"
+#include "objects/runtime/CFAbsoluteTime.h"
 
 #include "platform/os/Clock.h"
 

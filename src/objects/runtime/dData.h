@@ -1,7 +1,7 @@
 #pragma once
 // Byte-buffer object: owns a copy of the bytes it was initialised with.
 
-#include "objects/dObject.h"
+#include "objects/runtime/dObject.h"
 
 #include <vector>
 

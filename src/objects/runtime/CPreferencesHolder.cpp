@@ -1,9 +1,9 @@
-#include "objects/CPreferencesHolder.h"
+#include "objects/runtime/CPreferencesHolder.h"
 
 #include "core/trace/TracePoint.h"
 #include "files/ini/FileReplacement.h"
-#include "objects/dData.h"
-#include "objects/dString.h"
+#include "objects/runtime/dData.h"
+#include "objects/runtime/dString.h"
 #include "platform/os/PosixFile.h"
 #include "platform/os/StoragePaths.h"
 

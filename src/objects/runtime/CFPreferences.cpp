@@ -1,8 +1,8 @@
-#include "objects/CFPreferences.h"
+#include "objects/runtime/CFPreferences.h"
 
-#include "objects/CPreferencesHolder.h"
-#include "objects/dData.h"
-#include "objects/dString.h"
+#include "objects/runtime/CPreferencesHolder.h"
+#include "objects/runtime/dData.h"
+#include "objects/runtime/dString.h"
 
 CFPropertyListRef CFPreferencesCopyAppValue(CFStringRef key, CFStringRef)
 {

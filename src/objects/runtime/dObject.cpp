@@ -1,4 +1,4 @@
-#include "objects/dObject.h"
+#include "objects/runtime/dObject.h"
 
 namespace dCocoa {
 

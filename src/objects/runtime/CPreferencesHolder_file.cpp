@@ -1,5 +1,5 @@
 // Record layout of the preferences file: see CPreferencesHolder.h.
-#include "objects/CPreferencesHolder.h"
+#include "objects/runtime/CPreferencesHolder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "objects/dData.h"
+#include "objects/runtime/dData.h"
 
 #include <new>
 

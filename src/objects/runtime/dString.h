@@ -3,7 +3,7 @@
 // byte (a byte is sign-extended to a unit, a unit narrows to its low byte),
 // so UTF-8 text passes through unchanged.
 
-#include "objects/dObject.h"
+#include "objects/runtime/dObject.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "objects/PrefsFixture.h"
 
-#include "objects/CFAbsoluteTime.h"
-#include "objects/CPreferencesHolder.h"
-#include "objects/dData.h"
-#include "objects/dString.h"
+#include "objects/runtime/CFAbsoluteTime.h"
+#include "objects/runtime/CPreferencesHolder.h"
+#include "objects/runtime/dData.h"
+#include "objects/runtime/dString.h"
 
 #include <filesystem>
 #include <optional>

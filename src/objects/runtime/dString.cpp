@@ -1,4 +1,4 @@
-#include "objects/dString.h"
+#include "objects/runtime/dString.h"
 
 #include <new>
 
