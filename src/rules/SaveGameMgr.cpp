@@ -55,7 +55,9 @@ void SaveGameMgr::resetAutoSave()
 
 void SaveGameMgr::fillMeta(MetaData& meta) const
 {
-    meta.m_dSaveTime = CFAbsoluteTimeGetCurrent();
+    // Saved games keep seconds since 2001-01-01; the clock counts from 1970.
+    constexpr double kSeconds1970To2001 = 978307200.0;
+    meta.m_dSaveTime = CFAbsoluteTimeGetCurrent() - kSeconds1970To2001;
     meta.m_uNumPlayers = static_cast<uint8_t>(m_pGame->getNumPlayers());
     meta.m_uGameType = getSaveGameType();
     meta.m_dGameTime = m_pController != nullptr ? m_pController->getGameTime() : 0.0;

@@ -41,7 +41,7 @@ class KeyString {
 public:
     explicit KeyString(const char* key)
     {
-        dCocoa::dString* string = dCocoa::dString::alloc();
+        dCocoa::dString* string = dCocoa::dString::_alloc_impl();
         m_pString = string == nullptr ? nullptr : string->initWithCString(key);
     }
     ~KeyString()
@@ -103,7 +103,7 @@ int Store(const char* key, const unsigned char* bytes, int length)
     KeyString string(key);
     dCocoa::dData* data = nullptr;
     if (bytes != nullptr) {
-        data = dCocoa::dData::alloc();
+        data = dCocoa::dData::_alloc_impl();
         if (data == nullptr) {
             return 0;
         }

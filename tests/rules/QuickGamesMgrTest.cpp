@@ -180,7 +180,7 @@ TEST_P(QuickGamesDamageTest, ADamagedRecordDropsOnlyItself)
         CPreferencesHolder& holder = CPreferencesHolder::instance();
         std::vector<unsigned char> raw = holder.valueForKey(c.key)->data;
         raw[9] ^= 0x11;
-        dCocoa::dData* data = dCocoa::dData::alloc()->initWithBytes(raw.data(), raw.size());
+        dCocoa::dData* data = dCocoa::dData::_alloc_impl()->initWithBytes(raw.data(), raw.size());
         holder.setValueForKey(c.key, data, 0);
         data->release();
         holder.swapFile();

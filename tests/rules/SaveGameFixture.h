@@ -101,7 +101,7 @@ protected:
         ASSERT_NE(item, nullptr) << key;
         std::vector<unsigned char> bytes = item->data;
         bytes[at % bytes.size()] ^= 0x5A;
-        dCocoa::dData* data = dCocoa::dData::alloc()->initWithBytes(bytes.data(), bytes.size());
+        dCocoa::dData* data = dCocoa::dData::_alloc_impl()->initWithBytes(bytes.data(), bytes.size());
         holder.setValueForKey(key, data, 0);
         data->release();
         ASSERT_EQ(holder.swapFile(), 1);

@@ -1,12 +1,10 @@
 #include "objects/runtime/CFAbsoluteTime.h"
 
-#include "platform/os/Clock.h"
-
-namespace {
-constexpr double kSeconds1970To2001 = 978307200.0;
-}
+#include "core/stdc/TimeOfDay.h"
 
 CFAbsoluteTime CFAbsoluteTimeGetCurrent()
 {
-    return static_cast<double>(Platform::Os::WallClockNanoseconds()) / 1e9 - kSeconds1970To2001;
+    Qorv::StdC::TimeVal now;
+    Qorv::StdC::GetTimeOfDay(&now, nullptr, true);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_usec) / 1000000.0;
 }

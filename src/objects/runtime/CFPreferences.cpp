@@ -11,8 +11,7 @@ CFPropertyListRef CFPreferencesCopyAppValue(CFStringRef key, CFStringRef)
     if (key == nullptr) {
         return nullptr;
     }
-    const CPreferencesHolder::TPreferencesItem* item
-        = holder.valueForKey(key->cStringUsingEncoding(0));
+    const CPreferencesHolder::TPreferencesItem* item = holder.valueForKey(dCocoa::_TOSTL(key));
     return item == nullptr ? nullptr : CPreferencesHolder::plistValueForItem(*item);
 }
 
@@ -21,7 +20,7 @@ void CFPreferencesSetAppValueData(CFStringRef key, CFDataRef value, CFStringRef)
     CPreferencesHolder& holder = CPreferencesHolder::instance();
     holder.ensureLoaded();
     if (key != nullptr) {
-        holder.setValueForKey(key->cStringUsingEncoding(0), value, 0);
+        holder.setValueForKey(dCocoa::_TOSTL(key), value, 0);
     }
 }
 

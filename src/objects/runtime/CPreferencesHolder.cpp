@@ -70,11 +70,11 @@ const CPreferencesHolder::TPreferencesItem* CPreferencesHolder::valueForKey(
 dCocoa::dObject* CPreferencesHolder::plistValueForItem(const TPreferencesItem& item)
 {
     if (item.type == 0) {
-        dCocoa::dData* data = dCocoa::dData::alloc();
+        dCocoa::dData* data = dCocoa::dData::_alloc_impl();
         return data == nullptr ? nullptr : data->initWithBytes(item.data.data(), item.data.size());
     }
     if (item.type == 1) {
-        dCocoa::dString* text = dCocoa::dString::alloc();
+        dCocoa::dString* text = dCocoa::dString::_alloc_impl();
         const std::string bytes(item.data.begin(), item.data.end()); // cut at a zero byte below
         return text == nullptr ? nullptr : text->initWithCString(bytes.c_str());
     }

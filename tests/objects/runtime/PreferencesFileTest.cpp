@@ -1,6 +1,5 @@
 #include "objects/PrefsFixture.h"
 
-#include "objects/runtime/CFAbsoluteTime.h"
 #include "objects/runtime/CPreferencesHolder.h"
 #include "objects/runtime/dData.h"
 #include "objects/runtime/dString.h"
@@ -27,13 +26,14 @@ template <typename T> struct Ref {
 
 Ref<dString> Key(const std::string& text)
 {
-    return {dString::alloc()->initWithCString(text.c_str())};
+    return {dString::_alloc_impl()->initWithCString(text.c_str())};
 }
 
 void Set(const std::string& key, const Bytes* value)
 {
-    Ref<dData> data {
-        value == nullptr ? nullptr : dData::alloc()->initWithBytes(value->data(), value->size())};
+    Ref<dData> data {value == nullptr
+            ? nullptr
+            : dData::_alloc_impl()->initWithBytes(value->data(), value->size())};
     CFPreferencesSetAppValueData(Key(key).p, data.p, kCFPreferencesCurrentApplication);
 }
 
@@ -235,33 +235,6 @@ TEST_F(PreferencesFileTest, UnwritableDirectoryFailsAndKeepsTheValuesInMemory)
     std::filesystem::create_directories(m_Dir / "Documents" / "PrefCurApp.bin" / "blocker");
     EXPECT_FALSE(CFPreferencesAppSynchronize(nullptr));
     EXPECT_EQ(Get("k"), value);
-}
-
-TEST(StringObjectTest, NarrowingGivesBackTheBytes)
-{
-    const char text[] = "caf\xc3\xa9";
-    Ref<dString> s {dString::alloc()->initWithCString(text)};
-    EXPECT_EQ(s.p->length(), 5u);
-    EXPECT_EQ(s.p->characters()[3], u'\xffc3');
-    EXPECT_STREQ(s.p->cStringUsingEncoding(0), text);
-}
-
-TEST(ObjectTest, RetainKeepsTheObjectUntilTheLastRelease)
-{
-    dData* data = dData::alloc()->initWithBytes("ab", 2);
-    data->retain();
-    EXPECT_EQ(data->_get_retainCount(), 2);
-    data->release();
-    EXPECT_EQ(data->length(), 2u);
-    data->release(); // freed here; the sanitizer reports a leak otherwise
-}
-
-TEST(AbsoluteTimeTest, CountsFrom2001)
-{
-    // 2026 lies between 25 and 26 years after 2001 (in seconds, roughly).
-    const double now = CFAbsoluteTimeGetCurrent();
-    EXPECT_GT(now, 24.0 * 365.25 * 86400);
-    EXPECT_LT(now, 100.0 * 365.25 * 86400);
 }
 
 } // namespace

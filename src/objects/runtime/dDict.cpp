@@ -1,0 +1,7 @@
+#include "objects/runtime/dDict.h"
+
+namespace dCocoa {
+
+D_IMPLEMENT_CLASS(dDict, "dDict", dObject)
+
+} // namespace dCocoa

@@ -1,0 +1,74 @@
+#pragma once
+// A test object that logs its dealloc and destructor and counts the live
+// instances, and a small owner of one reference.
+
+#include "objects/runtime/dClass.h"
+
+#include <string>
+#include <vector>
+
+namespace dCocoa {
+
+class dProbe : public dObject {
+    D_DECLARE_CLASS(dProbe, dObject)
+
+public:
+    static std::vector<std::string>& events();
+    static int& live();
+
+    dProbe* initWithName(const char* name);
+    const std::string& name() const { return m_Name; }
+    // "ping": logs and returns its first argument (null without one).
+    virtual dObject* ping(dArray* arguments);
+    // "greet": logs.
+    dObject* greet(dArray* arguments);
+
+protected:
+    dProbe();
+    ~dProbe() override;
+    void dealloc() override;
+
+private:
+    std::string m_Name;
+};
+
+// A subclass that overrides ping and registers its own "greet".
+class dProbeChild : public dProbe {
+    D_DECLARE_CLASS(dProbeChild, dProbe)
+
+public:
+    dObject* ping(dArray* arguments) override;
+    dObject* childGreet(dArray* arguments);
+
+protected:
+    dProbeChild() = default;
+};
+
+} // namespace dCocoa
+
+// Owns one reference of an object for the length of a scope.
+template <typename T> class Owned {
+public:
+    explicit Owned(T* object = nullptr)
+        : m_p(object)
+    {
+    }
+    ~Owned()
+    {
+        if (m_p != nullptr) {
+            m_p->release();
+        }
+    }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    T* get() const { return m_p; }
+    T* operator->() const { return m_p; }
+
+private:
+    T* m_p;
+};
+
+inline dCocoa::dProbe* NewProbe(const char* name)
+{
+    return dCocoa::dProbe::_alloc_impl()->initWithName(name);
+}
