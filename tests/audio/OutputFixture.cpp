@@ -10,7 +10,7 @@ namespace AudioTest {
 OutputFixture::OutputFixture(float deviceRate, Platform::Audio::SinkKind kind, int resampleQuality)
     : mSaved(Platform::Audio::GetAudioSinkSettings())
 {
-    Platform::Audio::SinkSettings settings;
+    Platform::Audio::SinkSettings settings = mSaved; // keeps a WAV path selected by the test
     settings.mKind = kind;
     settings.mSampleRate = deviceRate;
     Platform::Audio::SelectAudioSink(settings);

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -136,6 +141,46 @@ TEST(AudioOutput, TheRealTimeNullSinkPullsAtTheDeviceRate)
     // Only that it runs and stops cleanly: its pace is measured by hand.
     fixture.mpDac->Stop();
     EXPECT_EQ(fixture.mpDac->mQueued.load(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at)
+{
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16
+        | uint32_t(b[at + 3]) << 24;
+}
+
+// The WAV-file sink writes what it pulls; whatever it managed to pull, the
+// file's header agrees with its data.
+TEST(AudioOutput, TheWavSinkWritesAConsistentFile)
+{
+    std::string path
+        = std::filesystem::temp_directory_path().string() + "/davivov-wav-sink-test.wav";
+    Platform::Audio::SinkSettings saved = Platform::Audio::GetAudioSinkSettings();
+    Platform::Audio::SinkSettings settings;
+    settings.mKind = Platform::Audio::SinkKind::kWavFile;
+    std::snprintf(settings.mPath, sizeof(settings.mPath), "%s", path.c_str());
+    Platform::Audio::SelectAudioSink(settings);
+    {
+        OutputFixture fixture(44100.0f, Platform::Audio::SinkKind::kWavFile);
+        fixture.AddSource(0.5f, 330.0f);
+        fixture.Start();
+        fixture.mpDac->Stop();
+    }
+    Platform::Audio::SelectAudioSink(saved);
+    std::ifstream file(path, std::ios::binary);
+    std::vector<uint8_t> bytes(
+        (std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 44u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ(Le32(bytes, 24), 44100u);
+    EXPECT_EQ(Le32(bytes, 40), bytes.size() - 44);
+    EXPECT_EQ(Le32(bytes, 4), bytes.size() - 8);
+    EXPECT_EQ((bytes.size() - 44) % 4, 0u);
+    std::remove(path.c_str());
 }
 
 } // namespace

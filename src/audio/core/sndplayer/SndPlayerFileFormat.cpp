@@ -63,7 +63,7 @@ bool UnpackHeader(const uint8_t* data, uint32_t size, SndHeader* header)
         return false;
     }
     BitReader bits(data, size, start * 8);
-    uint32_t version, codec, channels, rate, playType, loop, count;
+    uint32_t version = 0, codec = 0, channels = 0, rate = 0, playType = 0, loop = 0, count = 0;
     bits.Read(4, &version);
     bits.Read(4, &codec);
     bits.Read(6, &channels);
