@@ -17,13 +17,13 @@ void releaseConn(NetworkConnection* connection)
         connection->m_pSocket->Release();
     }
     connection->m_pSocket = nullptr;
-    connection->m_cFlags &= uint8_t(~NetworkConnection::kFlagOpen);
+    connection->clearFlag(NetworkConnection::kFlagOpen);
     connection->m_uRemoteNetId = 0;
 }
 
 void queueConnForRemoval(NetworkConnection* connection)
 {
-    connection->m_cFlags |= NetworkConnection::kFlagRemovalQueued;
+    connection->setFlag(NetworkConnection::kFlagRemovalQueued);
 }
 
 void initConn(NetworkConnection* connection)

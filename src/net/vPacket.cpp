@@ -79,18 +79,20 @@ vPacket::Cut vPacket::cutPacket(
     PacketReader in(bytes, length, 0);
     const int32_t size = in.i32();
     if (size < kHeaderSize || size > kMaxPacketSize)
-        return Cut::kBad;
+        return Cut::kBadSize;
     if (size > length)
         return Cut::kIncomplete;
     vPacket* made = create(static_cast<unsigned char>(bytes[4]));
-    if (made == nullptr)
-        return Cut::kBad;
-    made->setVersion(version);
-    if (made->read(bytes, size, 0) != size) {
-        delete made;
-        return Cut::kBad;
+    if (made != nullptr) {
+        made->setVersion(version);
+        if (made->read(bytes, size, 0) != size) {
+            delete made;
+            made = nullptr;
+        }
     }
-    packet = made;
     used = size;
+    if (made == nullptr)
+        return Cut::kSkipped;
+    packet = made;
     return Cut::kPacket;
 }

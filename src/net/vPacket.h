@@ -53,12 +53,13 @@ public:
     // no packet has.
     static vPacket* create(int type);
 
-    enum class Cut { kIncomplete, kPacket, kBad };
+    enum class Cut { kIncomplete, kPacket, kSkipped, kBadSize };
     // Reads the packet at the front of `length` received bytes, parsing its
     // body for net `version`. kPacket: a new packet in `packet` and its size
-    // in `used`. kIncomplete: its last byte has not arrived. kBad: a size
-    // below the header or above kMaxPacketSize, an unknown type, or a body
-    // that does not fill the size exactly; the bytes cannot be resynchronised.
+    // in `used`. kIncomplete: its last byte has not arrived. kSkipped: a
+    // packet of an unknown type, or whose body does not fill its size
+    // exactly; no packet, `used` is its size. kBadSize: a size below the
+    // header or above kMaxPacketSize; the bytes cannot be followed further.
     static Cut cutPacket(
         const char* bytes, int length, unsigned version, vPacket*& packet, int& used);
 

@@ -391,30 +391,32 @@ TEST(PacketTest, CuttingReceivedBytes)
             vPacket::Cut::kIncomplete},
         {"keep-alive", keepAlive, vPacket::Cut::kPacket},
         {"first of two", twoPackets, vPacket::Cut::kPacket},
-        {"size below the header", raw(2, {}, 12), vPacket::Cut::kBad},
-        {"negative size", raw(2, {}, -5), vPacket::Cut::kBad},
-        {"size above any buffer", raw(2, {}, 4097), vPacket::Cut::kBad},
-        {"unknown type", raw(3, {}), vPacket::Cut::kBad},
-        {"type 0", raw(0, {}), vPacket::Cut::kBad},
-        {"size longer than the body", raw(2, {0}), vPacket::Cut::kBad},
-        {"payload past the size", raw(8, cat({{7, 1}, le32(3), {1, 2}})), vPacket::Cut::kBad},
+        {"size below the header", raw(2, {}, 12), vPacket::Cut::kBadSize},
+        {"negative size", raw(2, {}, -5), vPacket::Cut::kBadSize},
+        {"size above any buffer", raw(2, {}, 4097), vPacket::Cut::kBadSize},
+        {"unknown type", raw(3, {}), vPacket::Cut::kSkipped},
+        {"type 0", raw(0, {}), vPacket::Cut::kSkipped},
+        {"size longer than the body", raw(2, {0}), vPacket::Cut::kSkipped},
+        {"payload past the size", raw(8, cat({{7, 1}, le32(3), {1, 2}})), vPacket::Cut::kSkipped},
         {"payload shorter than the size", raw(8, cat({{7, 1}, le32(1), {1, 2}})),
-            vPacket::Cut::kBad},
+            vPacket::Cut::kSkipped},
         {"negative payload is none", raw(8, cat({{7, 1}, le32(-4)})), vPacket::Cut::kPacket},
-        {"payload above 16 bits", raw(1, cat({{3}, le32(40000), {1}})), vPacket::Cut::kBad},
-        {"sync blob longer than its buffer", bigSync, vPacket::Cut::kBad},
+        {"payload above 16 bits", raw(1, cat({{3}, le32(40000), {1}})), vPacket::Cut::kSkipped},
+        {"sync blob longer than its buffer", bigSync, vPacket::Cut::kSkipped},
         {"sync blob past the packet", raw(9, cat({{10}, le32(4000), {1, 2, 3}})),
-            vPacket::Cut::kBad},
+            vPacket::Cut::kSkipped},
         {"join token count past the packet",
-            raw(5, cat({lobbyHead(1), name32(u"x"), le32(2), field("a", 16)})), vPacket::Cut::kBad},
+            raw(5, cat({lobbyHead(1), name32(u"x"), le32(2), field("a", 16)})),
+            vPacket::Cut::kSkipped},
         {"join with a negative token count", raw(5, cat({lobbyHead(1), name32(u"x"), le32(-1)})),
-            vPacket::Cut::kBad},
+            vPacket::Cut::kSkipped},
         {"join with a huge token count",
-            raw(5, cat({lobbyHead(1), name32(u"x"), le32(0x7FFFFFFF)})), vPacket::Cut::kBad},
-        {"unknown lobby command", raw(5, lobbyHead(9)), vPacket::Cut::kBad},
-        {"lobby state cut short", raw(5, cat({lobbyHead(2), Bytes(100, 0)})), vPacket::Cut::kBad},
-        {"house rules cut short", raw(6, {1, 0, 0}), vPacket::Cut::kBad},
-        {"game state without its length", raw(10, {1, 0, 0, 0}), vPacket::Cut::kBad},
+            raw(5, cat({lobbyHead(1), name32(u"x"), le32(0x7FFFFFFF)})), vPacket::Cut::kSkipped},
+        {"unknown lobby command", raw(5, lobbyHead(9)), vPacket::Cut::kSkipped},
+        {"lobby state cut short", raw(5, cat({lobbyHead(2), Bytes(100, 0)})),
+            vPacket::Cut::kSkipped},
+        {"house rules cut short", raw(6, {1, 0, 0}), vPacket::Cut::kSkipped},
+        {"game state without its length", raw(10, {1, 0, 0, 0}), vPacket::Cut::kSkipped},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -425,7 +427,8 @@ TEST(PacketTest, CuttingReceivedBytes)
         int used = -1;
         EXPECT_EQ(vPacket::cutPacket(copy.get(), int(c.bytes.size()), 6, p, used), c.cut);
         EXPECT_EQ(p != nullptr, c.cut == vPacket::Cut::kPacket);
-        EXPECT_EQ(used, c.cut == vPacket::Cut::kPacket ? int(c.bytes[0]) : 0);
+        const bool sized = c.cut == vPacket::Cut::kPacket || c.cut == vPacket::Cut::kSkipped;
+        EXPECT_EQ(used, sized ? int(c.bytes[0] | c.bytes[1] << 8) : 0);
         delete p;
     }
 }
