@@ -1,6 +1,7 @@
 // Entry of the davivov executable: computer seats play a game headless and
 // the log of it is printed.
 #include "app/HeadlessGame.h"
+#include "app/ShellPreview.h"
 #include "platform/os/StoragePaths.h"
 
 #include <cstdio>
@@ -21,6 +22,12 @@ void PrintUsage()
                 "  --turns N      stop after N turns if nobody has won (default 2000)\n"
                 "  --bundle DIR   the application bundle (default: next to the executable)\n"
                 "  --data DIR     where saved data lives\n"
+                "  --shell        start the application shell instead: the framework clears\n"
+                "                 and presents the screen at 30 frames per second in a window\n"
+                "                 (off-screen without a display) until the window closes\n"
+                "  --headless     with --shell: draw off-screen even when a display is there\n"
+                "  --frames DIR   with --shell: write every frame as a PNG file into DIR\n"
+                "  --frame-count N  with --shell: end after N frames\n"
                 "  --version      print the version and exit\n");
 }
 
@@ -59,6 +66,8 @@ bool ParseNumber(const char* text, long low, long high, long& value)
 int main(int argc, char** argv)
 {
     HeadlessOptions options;
+    ShellPreviewOptions shell;
+    bool runShell = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -88,6 +97,17 @@ int main(int argc, char** argv)
             && ParseNumber(next, 1, 1000000, value)) {
             options.maxTurns = int(value);
             ++i;
+        } else if (std::strcmp(arg, "--shell") == 0) {
+            runShell = true;
+        } else if (std::strcmp(arg, "--headless") == 0) {
+            shell.headless = true;
+        } else if (std::strcmp(arg, "--frames") == 0 && next) {
+            shell.framesDirectory = next;
+            ++i;
+        } else if (std::strcmp(arg, "--frame-count") == 0 && next
+            && ParseNumber(next, 1, 100000000, value)) {
+            shell.frameCount = unsigned(value);
+            ++i;
         } else if (std::strcmp(arg, "--bundle") == 0 && next) {
             Platform::Os::StoragePaths::SetBundleDirectory(next);
             ++i;
@@ -100,5 +120,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    if (runShell)
+        return RunShellPreview(shell);
     return PlayHeadlessGame(options, stdout);
 }

@@ -125,6 +125,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const HostLaunchOptions& options
     mLaunched = true;
     mRunLoop->SetSource(this);
     mGLView->startAnimation();
+    if (options.frameLimit == 1)
+        mSystem.Exit(0);
     return true;
 }
 
@@ -151,10 +153,11 @@ int AppDelegate::Run()
     return mSystem.GetExitCode();
 }
 
+// Asks for the exit one frame ahead: the frame that handles it is the last.
 void AppDelegate::OnFrameDrawn()
 {
     ++mFramesDrawn;
-    if (mLaunchOptions.frameLimit != 0 && mFramesDrawn == mLaunchOptions.frameLimit)
+    if (mLaunchOptions.frameLimit != 0 && mFramesDrawn + 1 == mLaunchOptions.frameLimit)
         mSystem.Exit(0);
 }
 

@@ -32,7 +32,7 @@ struct HostLaunchOptions {
     Platform::Input::IHostEventSource* events = nullptr;
     // Frames are written here as PNG files when not empty.
     std::string framesDirectory;
-    // The run ends after this many frames (0: when the window closes).
+    // The run ends with the frame of this number (0: when the window closes).
     unsigned frameLimit = 0;
     const Platform::Notify::HostPushPayload* remoteNotification = nullptr;
     const Platform::Notify::HostLocalNotification* localNotification = nullptr;

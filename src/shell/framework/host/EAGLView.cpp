@@ -60,6 +60,9 @@ void EAGLView::drawView()
     if (mDrawingView)
         return;
     mDrawingView = true;
+    if (mNeedsLayout && mRenderer)
+        mRenderer->resizeFromLayer(this);
+    mNeedsLayout = false;
     if (mDispatcher) {
         mDispatcher->MessagePost(MessageId::kRawUpdate, nullptr, 0);
         mDispatcher->ProcessQueue();

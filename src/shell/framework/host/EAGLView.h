@@ -98,8 +98,8 @@ public:
     float contentScaleFactor() const { return mContentScaleFactor; }
     Platform::Gl::IGlContext* layer() const { return mLayer; }
     unsigned index() const { return mIndex; }
-    // Lays the view out again at once (the host has no deferred layout pass).
-    void setNeedsLayout() { layoutSubviews(); }
+    // The renderer is resized from the layer before the next frame.
+    void setNeedsLayout() { mNeedsLayout = true; }
 
 private:
     // Scales the touch to pixels and posts it.
@@ -114,6 +114,7 @@ private:
     uint32_t mAnimationTimer = 0;
     bool mAnimating = false;
     bool mDrawingView = false;
+    bool mNeedsLayout = false;
     unsigned mFpsLimit = kDefaultFpsLimit;
     std::set<uint32_t> mTouches;
     std::function<void()> mFrameObserver;
