@@ -2,10 +2,10 @@
 
 #include "core/trace/TracePoint.h"
 #include "files/ini/FileReplacement.h"
+#include "files/io/StorageDirectory.h"
 #include "objects/runtime/dData.h"
 #include "objects/runtime/dString.h"
 #include "platform/os/PosixFile.h"
-#include "platform/os/StoragePaths.h"
 
 #include <cerrno>
 #include <memory>
@@ -104,8 +104,15 @@ bool CPreferencesHolder::setValueForKey(
 
 int CPreferencesHolder::readFile(const char* name)
 {
-    m_Path = Platform::Os::StoragePaths::DocumentsDirectory() + "/"
-        + (name != nullptr ? name : kDefaultName) + kExtension;
+    // The application-data directory (the framework's GetAppDataDirectory),
+    // read from the files layer so the runtime stays below the framework.
+    Qorv::IO::Path::PathString8 directory;
+    if (!Qorv::IO::StorageDirectory::GetDocumentsDirectory(directory)) {
+        QORV_TRACE_ERROR("Objects", "no application-data directory for the preferences");
+        m_Path.clear();
+        return 0;
+    }
+    m_Path = std::string(directory.c_str()) + (name != nullptr ? name : kDefaultName) + kExtension;
     std::vector<unsigned char> bytes;
     const int result = ReadWholeFile(m_Path, bytes);
     m_bUnreadable = result < 0 && result != -ENOENT;
