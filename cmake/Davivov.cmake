@@ -2,15 +2,22 @@
 # every source under src/<area>; tests, benchmarks and fuzz targets follow the
 # same folder-per-area pattern so that adding a file needs no CMake edit.
 
-# davivov_area(<name> [DEPS lib...] [PUBLIC_LIBS lib...])
+# davivov_area(<name> [EXCLUDE subfolder...] [DEPS lib...] [PUBLIC_LIBS lib...])
+# EXCLUDE leaves out sub-folders that form libraries of their own (an area
+# split into a lower and a higher library).
 function(davivov_area name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS;PUBLIC_LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp ${CMAKE_SOURCE_DIR}/src/${name}/*.c)
   # Sub-folders registered as areas of their own (a lower library of a split
   # area, such as engine/txutility under engine) are not compiled twice.
+  # A parent area registered earlier does not take a sub-area's sources away.
   get_property(known_areas GLOBAL PROPERTY DAVIVOV_AREA_FOLDERS)
   foreach(folder ${known_areas})
+    string(FIND "${folder}/" "${name}/" below)
+    if(NOT below EQUAL 0)
+      continue()
+    endif()
     foreach(source ${sources})
       string(FIND "${source}" "${CMAKE_SOURCE_DIR}/src/${folder}/" at)
       if(at EQUAL 0)
@@ -19,6 +26,9 @@ function(davivov_area name)
     endforeach()
   endforeach()
   set_property(GLOBAL APPEND PROPERTY DAVIVOV_AREA_FOLDERS ${name})
+  foreach(sub ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/src/${name}/${sub}/")
+  endforeach()
   if(NOT sources)
     return() # an area whose first sources have not landed yet
   endif()

@@ -22,7 +22,23 @@ public:
     int getRushEvent() const { return m_iRushEvent; }
     void resetRushModeEvent() { m_iRushEvent = kRushNone; }
 
+    // ---- The dice's scene (board/scene); recorded until the physics exist ----
+    void setDiceInAir(bool inAir);
+    void setDiceOrientation(int orientation);
+    void prepareToRoll();
+    void resetDice();
+    // 2 when a touch throw under way was cancelled, else 0.
+    int touchCancelled();
+    // The two touch-roll flags: the player may throw the dice by touch.
+    bool canRollByTouch() const { return m_bTouchRoll; }
+    void setRollByTouch(bool enabled) { m_bTouchRoll = m_bTouchRollShown = enabled; }
+    bool isDiceReady() const { return m_bDiceReady; }
+    void clearDiceReady() { m_bDiceReady = false; }
+
 private:
+    bool m_bTouchRoll = false;
+    bool m_bTouchRollShown = false;
+    bool m_bDiceReady = false;
     bool m_bRushDieEnabled = false;
     int m_iRushEvent = kRushNone;
     int m_iDie[3] = {1, 1, 1};

@@ -160,6 +160,19 @@ public:
     void setAILevel(int level) { m_iAILevel = level; }
     void setAILevelCurrent(int level) { m_iAILevelCurrent = level; }
     int getBonusFlags() const { return m_iBonusFlags; }
+    short getColourIndex() const { return m_sColourIndex; }
+    void setColourIndex(short index) { m_sColourIndex = index; }
+    const std::string& getSecondName() const { return m_Name; }
+    void setSecondName(const std::string& name) { m_Name = name; }
+    int getSavedInt() const { return m_iSavedInt; }
+    void setSavedInt(int value) { m_iSavedInt = value; }
+    int getScreenOrientation() const { return m_iScreenOrientation; }
+    void setScreenOrientation(int orientation) { m_iScreenOrientation = orientation; }
+    void setPreviousSquare(short square) { m_sPreviousSquare = square; }
+    // The controller's rent question is pending for this seat (kept in the
+    // saved game as the seat's controller byte).
+    bool isRentQuestionPending() const { return m_bSavedAIFlag; }
+    void setRentQuestionPending(bool pending) { m_bSavedAIFlag = pending; }
 
 protected:
     void tellJail(bool inJail);

@@ -1,0 +1,286 @@
+// Board touches: touch commands (a board square is its index plus 300; fixed
+// codes come from screens) turned into the next step of the current state.
+#include "flow/GameController.h"
+
+#include "rules/SquareCodes.h"
+
+#include "audio/game/AudioManager.h"
+#include "flow/ControllerEvents.h"
+#include "flow/TextFormat.h"
+#include "flow/UIManager.h"
+#include "flow/Utils.h"
+#include "rules/CardAction.h"
+#include "rules/DecisionCode.h"
+#include "screens/Screen_RushMode.h"
+#include "shell/catalogue/ResourceManager.h"
+#include "ui/ScreenManager.h"
+
+using namespace Qorv::VantryDavivov;
+
+namespace {
+
+constexpr int kTouchSquareBase = 300;
+constexpr int kTouchSquareLast = 339;
+constexpr int kTouchFirstRuleSet = 258;
+constexpr int kTouchSelectedRuleSet = 206;
+constexpr int kTouchLeaveOverride = 221;
+constexpr int kTouchCardView = 900;
+constexpr int kNotMyCommand = -6;
+
+bool IsUp(short id)
+{
+    return ScreenManager::GetInstance()->IsScreenPushedOrBeingPushed(id);
+}
+
+} // namespace
+
+bool GameController::isBoardSquareCommand(int command)
+{
+    if (command < kTouchSquareBase || command > kTouchSquareLast)
+        return false;
+    const int group = m_Game.getPropertyGroupID(short(command - kTouchSquareBase));
+    return group >= 1 && group <= 10;
+}
+
+int GameController::onTouchStart(int command)
+{
+    if (m_eState == kStateBuild && !m_BoardManager.isAnimating())
+        onTouchStartManage(command);
+    return 1;
+}
+
+int GameController::onTouch(int command)
+{
+    if (command == kTouchLeaveOverride)
+        return setNetworkOverrideState(kOverrideLeave, -1) != 0;
+    const int s = m_eState;
+    Player* p = currentPlayer();
+    if (m_Game.getTurnCount() >= 1 && m_eNetworkOverrideState != kOverrideManage && s != kStateTrade
+        && s != kStateBuild && s != kStateFairTrade && s != kStateStealTrade
+        && (p->isRemote() || !p->isHuman()) && isBoardSquareCommand(command)) {
+        m_iBuildSquare = short(command - kTouchSquareBase);
+        m_bKeepBuildSquare = 1;
+        Utils::s_networkOverriding = 1;
+        return setNetworkOverrideState(kOverrideManage, -1);
+    }
+    if (Utils::s_networkOverriding && m_eNetworkOverrideState == kOverrideManage) {
+        Utils::s_overrideCallIsValid = 1;
+        const int result = onTouchManage(command);
+        Utils::s_overrideCallIsValid = 0;
+        if (result != kNotMyCommand)
+            return 1;
+    }
+    if (m_BoardManager.isAnimating())
+        return 1;
+    switch (s) {
+    case kStateMainMenu:
+        if (command == kTouchFirstRuleSet) {
+            const auto sets = ResourceManager::Get()->GetAssetDataSets(kAssetBoardElements);
+            if (!sets.empty())
+                setSelectedRuleSet(sets.front()->GetName());
+        }
+        if (command == kTouchFirstRuleSet || command == kTouchSelectedRuleSet) {
+            m_iCurrentSaveSlot = -1;
+            loadRuleSet(s_RuleSet);
+            m_Game.setNetworkGame(false);
+            m_Game.setServer(false);
+            setState(kStateRuleSetLoaded);
+        }
+        break;
+    case kStateMenuBack:
+        setState(kStateMainMenu);
+        break;
+    case kStateMenuOverlay:
+    case kStateAuction:
+    case kStateBankrupt:
+    case kStateGameOver:
+        break;
+    case kStateTurn:
+        touchInTurn(command);
+        break;
+    case kStatePropertyBought:
+        if (p->canAffordProperty(-1))
+            p->buyProperty(-1);
+        setState(kStateTurn);
+        break;
+    case kStateCard:
+        if (command == kTouchCardView)
+            applyShownCard();
+        break;
+    case kStateDecide:
+        if (m_iLastDecision == 1 || m_iLastDecision == 2) {
+            if (m_iLastDecision == 2)
+                m_BoardManager.dealCards();
+            setState(p->isTurnOver() ? kStateTokenMove : kStateDecide);
+        }
+        break;
+    case kStateBonusRoll:
+        touchBonusRoll(command);
+        break;
+    case kStateSpeedBus:
+    case kStateSpeedAnySquare:
+        if (command >= kTouchSquareBase && command <= kTouchSquareLast
+            && m_Game.getPropertyGroupID(short(command - kTouchSquareBase)) <= 0) {
+            static_cast<Screen_RushMode*>(
+                ScreenManager::GetInstance()->GetScreenById(Screen_RushMode::kId))
+                ->SelectProperty(command - kTouchSquareBase);
+            break;
+        }
+        onTouchManage(command);
+        break;
+    case kStateTrade:
+    case kStateBuild:
+    case kStateFairTrade:
+    case kStateStealTrade:
+    case kStateForcedTradeRefused:
+        onTouchManage(command);
+        break;
+    case kStateRent:
+    case kStateTax:
+        setState(kStateTurn);
+        break;
+    default:
+        if (command != kTouchCardView)
+            setState(kStateTurn);
+        break;
+    }
+    return 1;
+}
+
+void GameController::touchInTurn(int command)
+{
+    UIManager* ui = UIManager::getInstance();
+    if (ui != nullptr
+        && (ui->isWindowScreenVisible()
+            || ui->isDialogVisible(true, true, true, true, true, true, true, false, true)))
+        return;
+    if (IsUp(17) || IsUp(21))
+        return;
+    if (currentPlayer()->isHuman() && isBoardSquareCommand(command)) {
+        m_iBuildSquare = short(command - kTouchSquareBase);
+        m_bKeepBuildSquare = 1;
+        playSFX(AudioManager::kSoundSelect, false);
+        setState(kStateBuild);
+        return;
+    }
+    setState(kStateTurn);
+}
+
+void GameController::applyShownCard()
+{
+    const CardDeckManager& decks = m_Game.getCardDeckManager();
+    const short deck = decks.GetLastDeck();
+    const int type = deck == short(0xffff) ? 0 : decks.GetLastCardType(deck);
+    if (deck == short(0xffff) || type < 1 || type > 18) {
+        setState(kStateTurn);
+        return;
+    }
+    const short card = decks.GetLastCard(deck);
+    const short seat = m_Game.getCurrentPlayerID();
+    Player* p = currentPlayer();
+    auto apply = [&]() { m_Game.handleCard(deck, card, seat); };
+    switch (type) {
+    case kCardAdvanceTo:
+    case kCardNextStation:
+    case kCardNextUtility:
+    case kCardNextUnowned:
+        setState(kStateTokenMove);
+        break;
+    case kCardGoBack: {
+        apply();
+        m_BoardManager.teleportToken(seat, p->getSquare());
+        const short square = p->getSquare();
+        const bool unownedProperty = m_Game.getPropertyOwner(square) == kOwnerNone
+            && m_Game.getPropertyGroupID(square) > 0;
+        setState(p->isHuman() && unownedProperty ? kStateShowSquare : kStateAfterMove);
+        break;
+    }
+    case kCardGoToJail:
+        apply();
+        m_eDeferredState = isRemoteInNetworkGame(p) ? kStateDecide : kStateEndTurn;
+        setState(kStateGoToJail);
+        break;
+    case kCardJailFree:
+        apply();
+        m_BoardManager.dealCards();
+        setState(kStateTurn);
+        break;
+    case kCardNothing:
+        applySpeedTradeCard(apply);
+        break;
+    case kCardDemote:
+        if (p->getPlayerLevel() != 0) {
+            formatMessage(0xAEE3260D, {tokenName(seat)});
+            addEventToLog(m_szMessageText, true);
+        }
+        if (card >= 0)
+            apply();
+        setState(kStateTurn);
+        break;
+    default:
+        apply();
+        setState(kStateTurn);
+        break;
+    }
+}
+
+void GameController::applySpeedTradeCard(const std::function<void()>& apply)
+{
+    NetPlayer& seat = m_Game.seat(m_Game.getCurrentPlayerID());
+    if (!m_Game.canPerformTrade() || !seat.canPerformTrade() || seat.isRemote()) {
+        apply();
+        setState(kStateTurn);
+        return;
+    }
+    if (seat.isHuman()) {
+        setState(seat.getPlayerLevel() != 0 ? kStateStealTrade : kStateFairTrade);
+        return;
+    }
+    m_bForcedTrade = 1;
+    int answer;
+    if (seat.getPlayerLevel() == 1)
+        answer = seat.CheckOfferStealCard();
+    else if (seat.getPlayerLevel() == 0)
+        answer = seat.CheckOfferFairTrade();
+    else
+        answer = -1;
+    if (answer == kDecisionComputerTradeDone) {
+        m_Game.tradeAccept();
+        m_Game.setTradeAccepted(0, true);
+        m_Game.setTradeAccepted(1, true);
+        m_Game.doTrade();
+        setState(kStateTurn);
+    } else if (answer == kDecisionTradeOffered) {
+        setState(seat.getPlayerLevel() == 1 ? kStateStealTrade : kStateFairTrade);
+    } else {
+        setState(kStateTurn);
+    }
+}
+
+void GameController::touchBonusRoll(int command)
+{
+    if (command < kTouchSquareBase || command > kTouchSquareLast)
+        return;
+    const short target = short(command - kTouchSquareBase);
+    const int distance = m_Game.computeMoveToSpaces(currentPlayer()->getSquare(), target);
+    if (distance < 3 || distance > 11)
+        return;
+    const short first = short(distance / 2 + 1);
+    const short second = short(distance - first);
+    m_Game.finishDiceRoll(first, second, 1, false);
+    for (int sq = 0; sq < m_BoardManager.GetBoardSquareCount(); ++sq)
+        m_BoardManager.setPropertyHighlight(sq, 0);
+    addDiceEventText();
+    setState(kStateTokenMove);
+}
+
+int GameController::touchCancelled()
+{
+    const int result = m_BoardManager.getDiceManager().touchCancelled();
+    if (result == 2) {
+        setState(kStateTurn);
+        enableDockIconsFromGameState();
+        m_BoardManager.cancelDice(true);
+    }
+    return result;
+}

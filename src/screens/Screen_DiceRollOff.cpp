@@ -1,0 +1,11 @@
+#include "screens/Screen_DiceRollOff.h"
+
+namespace Qorv::VantryDavivov {
+
+void Screen_DiceRollOff::setupScreenFromGameSetupData(void* data)
+{
+    (void)data;
+    record("setupScreenFromGameSetupData");
+}
+
+} // namespace Qorv::VantryDavivov

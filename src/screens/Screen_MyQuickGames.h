@@ -1,0 +1,26 @@
+#pragma once
+// The quick-games screen. It keeps the lists and setups it is given. Until the screen is built it
+// records the calls made on it.
+
+#include "flow/events/MenuRecords.h"
+#include "ui/ScreenController.h"
+#include <memory>
+
+namespace Qorv::VantryDavivov {
+
+class Screen_MyQuickGames : public ScreenController {
+public:
+    static constexpr short kId = 39;
+
+    Screen_MyQuickGames()
+        : ScreenController(kId)
+    {
+    }
+
+    void processEventShowMyQuickGames(QuickGameDataCollection* list);
+    void processEventRefreshSlots(QuickGameDataCollection* list);
+
+    std::unique_ptr<QuickGameDataCollection> m_pList;
+};
+
+} // namespace Qorv::VantryDavivov

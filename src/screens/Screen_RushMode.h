@@ -1,0 +1,28 @@
+#pragma once
+// The speed die's destination choice. Until the screen is built it records the calls made on it.
+
+#include "ui/ScreenController.h"
+#include <cstdint>
+#include <vector>
+
+namespace Qorv::VantryDavivov {
+
+class Screen_RushMode : public ScreenController {
+public:
+    static constexpr short kId = 35;
+
+    Screen_RushMode()
+        : ScreenController(kId)
+    {
+    }
+
+    void SetThirdDieFunction(int a, int b);
+    void SetDisplayProperties(const std::vector<int32_t>& squares, uint8_t human, int choice);
+    void SelectProperty(int square);
+    bool CanTradeProperty(int square) const;
+
+    std::vector<int32_t> m_Squares;
+    int m_iChoice = -1;
+};
+
+} // namespace Qorv::VantryDavivov
