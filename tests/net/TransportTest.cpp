@@ -377,6 +377,11 @@ TEST_F(TransportTest, SilenceDropsTheClientAndLosesTheHost)
     EXPECT_EQ(payloadInt(*dropped, 4), int32_t(h->getMyNetId()));
     EXPECT_TRUE(waitFor([&] { return !h->isConnectionAvailable(id); }));
     EXPECT_EQ(h->getAdmittedClients(), 0);
+    // A connection never admitted that says nothing is closed, unreported.
+    StreamSocket* pending = rawClient(*h);
+    char byte;
+    EXPECT_EQ(pending->Read(&byte, 1, 0), 0);
+    EXPECT_EQ(h->popPacket(vPacket::kTypeSystem), nullptr);
 
     // Client side: a host that accepts and then says nothing.
     Qorv::Sockets::IPAddress address;
