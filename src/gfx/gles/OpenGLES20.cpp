@@ -19,6 +19,7 @@ struct SharedGlState {
 };
 
 SharedGlState g_state;
+unsigned g_contextGeneration = 0;
 
 bool IsCachedUnit(int unit)
 {
@@ -34,6 +35,7 @@ OpenGLES20::OpenGLES20(
     , m_core(core ? *core : PlatformGlesCoreTable())
 {
     g_state = SharedGlState();
+    ++g_contextGeneration;
     if (version != kGLESVersion20)
         return;
     void* memory = m_allocator->Alloc(sizeof(OpenGLES20Ext), nullptr, 0);
@@ -50,6 +52,11 @@ OpenGLES20::~OpenGLES20()
         m_allocator->Free(m_ext, sizeof(OpenGLES20Ext));
         m_ext = nullptr;
     }
+}
+
+unsigned OpenGLES20::ContextGeneration()
+{
+    return g_contextGeneration;
 }
 
 void* OpenGLES20::GetGraphicsInterface(const char* name)

@@ -60,6 +60,11 @@ public:
     }
     IOpenGLES20Ext* GetGLES20Ext() override;
 
+    // Counts the objects made in this process: each stands for a fresh
+    // context, so GL objects made under an older count belong to a context
+    // that may be gone.
+    static unsigned ContextGeneration();
+
     void InitShaderCache(const char*, const char*) override { }
     const char* QueryShaderCacheReadOnlyPath() override
     {

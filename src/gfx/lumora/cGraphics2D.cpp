@@ -1,7 +1,7 @@
 #include "gfx/lumora/cGraphics2D.h"
 
 #include "core/trace/TracePoint.h"
-#include "gfx/gles/IOpenGLES20.h"
+#include "gfx/gles/CompileGlesShader.h"
 
 #include <new>
 
@@ -45,23 +45,6 @@ const char* const kFragmentBodies[] = {
     "}\n",
 };
 
-GLuint CompileShader(
-    Qorv::Graphics::IOpenGLES20& gl, GLenum stage, const char* head, const char* body)
-{
-    const GLuint shader = gl.glCreateShader(stage);
-    const char* sources[] = {head, body};
-    gl.glShaderSource(shader, 2, sources, nullptr);
-    gl.glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled) {
-        char log[512] = {};
-        gl.glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        QORV_TRACE_ERROR("Gfx", "2-D shader does not compile: %s", log);
-    }
-    return shader;
-}
-
 } // namespace
 
 cGraphics2D* cGraphics2D::CreateInstance(Qorv::Graphics::IOpenGLES20* gl, int width, int height)
@@ -89,9 +72,10 @@ void cGraphics2D::BuildPrograms()
 {
     Qorv::Graphics::IOpenGLES20& gl = *m_gl;
     for (int type = 0; type < kProgramCount; ++type) {
-        const GLuint vertex = CompileShader(gl, GL_VERTEX_SHADER, "", kVertexShader);
-        const GLuint fragment
-            = CompileShader(gl, GL_FRAGMENT_SHADER, kFragmentHead, kFragmentBodies[type]);
+        const GLuint vertex
+            = Qorv::Graphics::CompileGlesShader(gl, GL_VERTEX_SHADER, "", kVertexShader, "2-D");
+        const GLuint fragment = Qorv::Graphics::CompileGlesShader(
+            gl, GL_FRAGMENT_SHADER, kFragmentHead, kFragmentBodies[type], "2-D");
         const GLuint program = gl.glCreateProgram();
         gl.glAttachShader(program, vertex);
         gl.glAttachShader(program, fragment);
