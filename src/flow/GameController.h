@@ -239,6 +239,9 @@ public:
 
     // ---- Per-frame update and polling (GameController_update.cpp, _poll*.cpp) ----
     bool update(float dt);
+    // Writes the autosave the frame's state changes asked for (once per
+    // frame: each autosave syncs the preferences file three times).
+    void flushAutosave();
     bool updateAuction(float dt);
     bool updateTrade(float dt);
     void auctionHaveAIBid();
@@ -548,6 +551,8 @@ private:
     std::string m_LastEnvironment;
     void consentQuestion();
     void runEndTurnTimer(float dt);
+    void updateFrame(float dt);
+    uint8_t m_bAutosaveDue = 0;
     // True when the frame ends with the board's loading.
     bool finishBoardLoading(float dt);
     void pollState(float dt);

@@ -29,15 +29,11 @@ constexpr int kTouchCardView = 900;
 
 } // namespace
 
+// Written at the end of the frame with the state changes' autosave; the
+// same rules decide whether it is written at all.
 void GameController::conditionalAutosave()
 {
-    if (m_pSaveGameMgr == nullptr || (m_uFlags & kFlagNoAutosave) != 0 || isNetworkGame())
-        return;
-    const int type = m_pSaveGameMgr->getSaveGameType();
-    if (type == SaveGameMgr::kTypeNetwork0 || type == SaveGameMgr::kTypeNetwork1)
-        return;
-    bool ok = false;
-    m_pSaveGameMgr->autoSave(ok);
+    m_bAutosaveDue = 1;
 }
 
 bool GameController::handleMoneyEvent(unsigned id, void* data, int& result)

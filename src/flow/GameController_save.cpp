@@ -134,6 +134,7 @@ void GameController::prepareQuitDialog(bool withSave)
 
 void GameController::exitGameToMainMenu()
 {
+    m_bAutosaveDue = 0;
     Utils::s_networkOverriding = 0;
     m_eNetworkOverrideState = kOverrideNone;
     m_uFlags &= ~(kFlagRollIgnored | kFlagInsights | kFlagPurchaseDue | kFlagNoAutosave

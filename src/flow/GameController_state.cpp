@@ -64,9 +64,12 @@ bool GameController::runEntryActions(int s)
     }
 }
 
+// The autosave of a state change: the money check at once, the writing at
+// the end of the frame, once however many states asked for it.
 void GameController::autosaveStep()
 {
-    performAutoSave();
+    m_Game.checkMoney();
+    m_bAutosaveDue = 1;
 }
 
 void GameController::enterMainMenu()

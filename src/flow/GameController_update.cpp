@@ -44,6 +44,21 @@ constexpr uint32_t kMultiplayerWifiLost = 10065;
 
 bool GameController::update(float dt)
 {
+    updateFrame(dt);
+    flushAutosave();
+    return true;
+}
+
+void GameController::flushAutosave()
+{
+    if (!m_bAutosaveDue)
+        return;
+    m_bAutosaveDue = 0;
+    performAutoSave();
+}
+
+void GameController::updateFrame(float dt)
+{
     if ((m_uFlags & kFlagOrientationChanged) != 0) {
         m_uFlags &= ~kFlagOrientationChanged;
         m_BoardManager.orientationChanged();
@@ -59,28 +74,28 @@ bool GameController::update(float dt)
     telemetry->UpdateStoreViewTime(dt);
     telemetry->UpdateLocalNoteTelemetryDelay(dt);
     if ((m_uFlags & (kFlagPaused | kFlagRenderingBlocked)) != 0 && !isNetworkGame())
-        return true;
+        return;
     if (AdManager::Get()->IsInterstitialActive())
-        return true;
+        return;
     m_fFrameClock += dt;
     m_fLastDt = dt;
     VantryMultiplayerManager::Get()->UpdateNetGame(dt);
     if (isNetworkGame()) {
         if (m_bLostHostShown)
-            return true;
+            return;
         if (!IsConnectedToWifiNetwork() && m_Game.isGameRunning()) {
             VantryMultiplayerManager::Get()->enqueueEvent(kMultiplayerWifiLost, nullptr);
             m_bLostHostShown = 1;
-            return true;
+            return;
         }
     }
     runEndTurnTimer(dt);
     m_BoardManager.setGameStateCopy(m_eState);
     m_BoardManager.update(dt);
     if (finishBoardLoading(dt))
-        return true;
+        return;
     if (m_BoardManager.isAnimating() && !m_bIgnoreBoardAnimation)
-        return true;
+        return;
     if ((m_eState == kStateMainMenu || m_eState == kStateRuleSetLoaded
             || m_eState == kStateLoadedGame || m_eState == kStateMainMenuFirstGame)
         && m_eDeferredState != kStateNone) {
@@ -88,22 +103,21 @@ bool GameController::update(float dt)
         const int deferred = m_eDeferredState;
         setState(deferred);
         m_eDeferredState = kStateNone;
-        return true;
+        return;
     }
     if (!isNetworkGame()) {
         if (DialogsA() && m_bWaitForDialogs)
-            return true;
+            return;
     } else if (DialogsB() || ScreenManager::GetInstance()->IsScreenPushedOrBeingPushed(10)
         || ScreenManager::GetInstance()->IsScreenPushedOrBeingPushed(4)) {
-        return true;
+        return;
     }
     if (m_eState == kStateLoaded) {
         setState(kStateMainMenu);
-        return true;
+        return;
     }
     updateSound(dt);
     pollState(dt);
-    return true;
 }
 
 void GameController::runEndTurnTimer(float dt)
