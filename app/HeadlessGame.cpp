@@ -92,7 +92,7 @@ int PlayHeadlessGame(const HeadlessOptions& options, std::FILE* out)
     };
     Qorv::VantryDavivov::AIGameDriver::Config config;
     config.seats = options.seats;
-    for (int s = 0; s < 4; ++s)
+    for (int s = 0; s < kSeats; ++s)
         config.levels[s] = options.strengths[s];
     config.gameType = options.gameType;
     config.mtSeed = options.seed;

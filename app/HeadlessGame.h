@@ -3,12 +3,16 @@
 // packs from the bundle, lets computer seats play it to the end and prints the
 // game's log with texts from the string packs.
 
+#include "rules/GameDimensions.h"
+#include "rules/GameType.h"
+#include "rules/SeatCodes.h"
+
 #include <cstdio>
 
 struct HeadlessOptions {
-    short seats = 4; // 2-4
-    int strengths[4] = {2, 3, 1, 2}; // computer level per seat: 1 easy, 2 normal, 3 hard
-    int gameType = 0; // 0 classic, 3 speed board, 4 speed die on the classic board
+    short seats = kSeats; // kMinSeatsInPlay to kSeats
+    int strengths[kSeats] = {kAILevelNormal, kAILevelHard, kAILevelEasy, kAILevelNormal};
+    int gameType = kGameTypeClassic;
     unsigned seed = 1; // seeds both random generators
     int maxTurns = 2000;
 };

@@ -3,6 +3,8 @@
 #include "app/HeadlessGame.h"
 #include "app/ShellPreview.h"
 #include "platform/os/StoragePaths.h"
+#include "rules/GameType.h"
+#include "rules/SeatCodes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,24 +33,25 @@ void PrintUsage()
                 "  --version      print the version and exit\n");
 }
 
-// "easy,hard" -> levels {1, 3}; returns the seat count, or 0 when malformed.
-int ParseStrengths(const char* text, int levels[4])
+// "easy,hard" -> levels {kAILevelEasy, kAILevelHard}; returns the seat
+// count, or 0 when malformed.
+int ParseStrengths(const char* text, int levels[kSeats])
 {
     static const char* const kNames[] = {"easy", "normal", "hard"};
     int seats = 0;
-    for (const char* at = text; seats < 4;) {
+    for (const char* at = text; seats < kSeats;) {
         const char* end = std::strchr(at, ',');
         const size_t length = end ? size_t(end - at) : std::strlen(at);
-        int level = 0;
+        int level = -1;
         for (int i = 0; i < 3; ++i) {
             if (std::strlen(kNames[i]) == length && std::strncmp(at, kNames[i], length) == 0)
-                level = i + 1;
+                level = kAILevelEasy + i;
         }
-        if (level == 0)
+        if (level < 0)
             return 0;
         levels[seats++] = level;
         if (end == nullptr)
-            return seats >= 2 ? seats : 0;
+            return seats >= kMinSeatsInPlay ? seats : 0;
         at = end + 1;
     }
     return 0;
@@ -79,14 +82,15 @@ int main(int argc, char** argv)
             std::printf("davivov %s\n", DAVIVOV_VERSION);
             return 0;
         } else if (std::strcmp(arg, "--speed") == 0) {
-            options.gameType = 3;
+            options.gameType = kGameTypeSpeedBoard;
         } else if (std::strcmp(arg, "--speed-die") == 0) {
-            options.gameType = 4;
+            options.gameType = kGameTypeSpeedDie;
         } else if (std::strcmp(arg, "--strengths") == 0 && next
             && (value = ParseStrengths(next, options.strengths)) != 0) {
             options.seats = short(value);
             ++i;
-        } else if (std::strcmp(arg, "--seats") == 0 && next && ParseNumber(next, 2, 4, value)) {
+        } else if (std::strcmp(arg, "--seats") == 0 && next
+            && ParseNumber(next, kMinSeatsInPlay, kSeats, value)) {
             options.seats = short(value);
             ++i;
         } else if (std::strcmp(arg, "--seed") == 0 && next

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/GameDimensions.h"
 #include "rules/HeadlessTable.h"
 
 #include <functional>
@@ -20,7 +21,7 @@ public:
     struct Config {
         short seats = 4; // 2-4
         int gameType = 0; // 0 classic, 3 speed board, 4 second speed type
-        int levels[4] = {0, 1, 2, 3}; // computer level per seat
+        int levels[kSeats] = {0, 1, 2, 3}; // computer level per seat
         unsigned mtSeed = 1; // shared generator seed
         int cSeed = 1; // C library seed; also pins the seeding clock
         int auctionMode = -1; // -1 keeps the rule set's mode

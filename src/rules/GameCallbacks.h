@@ -31,6 +31,8 @@ enum MoneyReason {
     kMoneyBuildings = 9,
     kMoneyAuction = 10,
     kMoneyMortgage = 11,
+    kMoneySnakeEyes = 12, // the snake-eyes bonus (paid by the controller)
+    kMoneyLevelRaised = 13, // a speed-board level raise (paid by the controller)
     kMoneyRefund = 14,
 };
 

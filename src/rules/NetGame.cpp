@@ -34,7 +34,8 @@ bool NetGame::isGameOver()
 {
     if (getNumberOfPlayersLeft() <= 1)
         return true;
-    return !m_bIsNetworkGame && getNumberOfHumanPlayersLeft() == 0;
+    // A table of computer seats plays on until one seat is left.
+    return !m_bIsNetworkGame && getNumberOfHumanPlayers() > 0 && getNumberOfHumanPlayersLeft() == 0;
 }
 
 Player* NetGame::getTradePlayer(short side)

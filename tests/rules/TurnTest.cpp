@@ -177,3 +177,38 @@ TEST_F(TurnTest, NotPropertySquaresStayNotProperty)
 }
 
 } // namespace
+
+// A local game ends when one seat is left or when every human seat is out; a
+// table of computer seats plays on, and a network game waits for the last seat.
+TEST_F(TurnTest, GameOverByWhoIsLeft)
+{
+    struct Case {
+        const char* what;
+        bool humans[4];
+        bool bankrupt[4];
+        bool network;
+        bool over;
+    };
+    const Case cases[] = {
+        {"computers only, three left", {false, false, false, false}, {true, false, false, false},
+            false, false},
+        {"the only human is out", {true, false, false, false}, {true, false, false, false}, false,
+            true},
+        {"one human of two is out", {true, true, false, false}, {true, false, false, false}, false,
+            false},
+        {"one seat left", {false, false, false, false}, {true, true, true, false}, false, true},
+        {"network game, humans out", {true, false, false, false}, {true, false, false, false}, true,
+            false},
+    };
+    for (const Case& c : cases) {
+        start(4);
+        game->setNetworkGame(c.network);
+        for (short s = 0; s < 4; ++s) {
+            seat(s).setHuman(c.humans[s]);
+            if (c.bankrupt[s])
+                seat(s).goBankrupt(true);
+        }
+        EXPECT_EQ(game->isGameOver(), c.over) << c.what;
+        game->setNetworkGame(false);
+    }
+}
