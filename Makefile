@@ -10,7 +10,7 @@ deps:
 
 run: deps
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS)
+	cmake --build --preset release -j $(JOBS) --target davivov
 	./build/release/davivov $(ARGS)
 
 test: deps

@@ -5,7 +5,9 @@
 #include "rules/CardDeckManager.h"
 #include "rules/Game.h"
 #include "rules/GameCallbacks.h"
+#include "rules/Player.h"
 #include "rules/PropertyData.h"
+#include "rules/SquareCodes.h"
 
 namespace {
 
@@ -31,7 +33,36 @@ enum PhraseId : uint32_t {
     kPhraseAuctionUnsold = 0x7a5e0012,
     kPhraseBail = 0x7a5e0013,
     kPhraseUnmortgage = 0x7a5e0014,
+    kPhraseSpeedDieStart = 0x7a5e0015,
+    kPhraseRollPassingStart = 0x7a5e0016,
+    kPhraseLand = 0x7a5e0017,
+    kPhraseBuildHouse = 0x7a5e0018,
+    kPhraseBuildHouses = 0x7a5e0019,
+    kPhraseBuildHotel = 0x7a5e001a,
+    kPhraseSellBuildings = 0x7a5e001b,
+    kPhraseBuildStep = 0x7a5e001c,
+    kPhraseBuildingsSold = 0x7a5e001d,
+    kPhraseFreeHotelCard = 0x7a5e001e,
+    kPhraseMortgagedNoRent = 0x7a5e001f,
+    kPhraseMortgageSquare = 0x7a5e0020,
+    kPhraseUnmortgageSquare = 0x7a5e0021,
 };
+
+uint32_t StartPhrase(int gameType)
+{
+    if (gameType == kGameTypeSpeedBoard)
+        return kPhraseSpeedStart;
+    return gameType == kGameTypeSpeedDie ? kPhraseSpeedDieStart : kPhraseClassicStart;
+}
+
+// A line is a sentence: its first letter is a capital (a seat or the bank
+// may open it).
+std::string Sentence(std::string line)
+{
+    if (!line.empty() && line[0] >= 'a' && line[0] <= 'z')
+        line[0] = char(line[0] - 'a' + 'A');
+    return line;
+}
 
 // The string packs turn the currency sign of their sources into U+221E; this
 // is its UTF-8 form.
@@ -106,13 +137,31 @@ std::string GameNarrator::Money(int amount)
 
 std::string GameNarrator::Describe(const GameLogEvent& e)
 {
+    return Sentence(DescribeStep(e));
+}
+
+std::string GameNarrator::Dice(const GameLogEvent& e)
+{
+    std::string dice = std::to_string(e.a) + "+" + std::to_string(e.b);
+    return e.d > 0 ? dice + "+" + std::to_string(e.d) : dice;
+}
+
+std::string GameNarrator::DescribeStep(const GameLogEvent& e)
+{
     using Event = GameLogEvent;
     switch (e.kind) {
     case Event::kStart:
-        return Format(e.b == 0 ? kPhraseClassicStart : kPhraseSpeedStart, std::to_string(e.a));
+        return Format(StartPhrase(e.b), std::to_string(e.a));
     case Event::kRoll:
-        return Format(kPhraseRoll, Seat(e.seat), std::to_string(e.a) + "+" + std::to_string(e.b),
-            Square(e.c));
+        return e.c == kNoSquare ? Format(kPhraseRollPassingStart, Seat(e.seat), Dice(e))
+                                : Format(kPhraseRoll, Seat(e.seat), Dice(e), Square(e.c));
+    case Event::kLand:
+        return Format(kPhraseLand, Seat(e.seat), Square(e.a));
+    case Event::kBuild:
+        return DescribeBuild(e);
+    case Event::kMortgage:
+        return Format(e.b == kPropertyMortgaged ? kPhraseMortgageSquare : kPhraseUnmortgageSquare,
+            Seat(e.seat), Square(e.a), Money(e.c));
     case Event::kBuy:
         return Format(kPhraseBuy, Seat(e.seat), Square(e.a));
     case Event::kDraw: {
@@ -123,7 +172,7 @@ std::string GameNarrator::Describe(const GameLogEvent& e)
         return DescribeMoney(e);
     case Event::kAuction:
         return e.seat < 0 ? Format(kPhraseAuctionUnsold, Square(e.a))
-                          : Format(kPhraseAuctionWon, Seat(e.seat), Square(e.a));
+                          : Format(kPhraseAuctionWon, Seat(e.seat), Square(e.a), Money(e.b));
     case Event::kBankrupt:
         return Format(kPhraseBankrupt, Seat(e.seat));
     case Event::kGameOver:
@@ -132,26 +181,58 @@ std::string GameNarrator::Describe(const GameLogEvent& e)
     return {};
 }
 
+// Buildings rise by houses to a hotel on the classic board, by steps on the
+// speed board; a lower level is a sale (a mortgage has its own lines).
+std::string GameNarrator::DescribeBuild(const GameLogEvent& e)
+{
+    const int oldLevel = e.b;
+    const int newLevel = e.c;
+    if (newLevel < oldLevel)
+        return Format(kPhraseSellBuildings, Seat(e.seat), Square(e.a));
+    if (m_Game.isRushBoard())
+        return Format(kPhraseBuildStep, Seat(e.seat), Square(e.a), std::to_string(newLevel));
+    if (newLevel > m_Game.getHotelLevel())
+        return Format(kPhraseBuildHotel, Seat(e.seat), Square(e.a));
+    const int houses = newLevel - (oldLevel > 0 ? oldLevel : 0);
+    return houses == 1
+        ? Format(kPhraseBuildHouse, Seat(e.seat), Square(e.a))
+        : Format(kPhraseBuildHouses, Seat(e.seat), std::to_string(houses), Square(e.a));
+}
+
 std::string GameNarrator::DescribeMoney(const GameLogEvent& e)
 {
+    const int amount = e.b;
+    if (e.c == kMoneyRent && amount == 0) {
+        const Player* payer = m_Game.getPlayer(e.seat);
+        const short sq = payer != nullptr ? payer->getSquare() : kNoSquare;
+        return m_Game.isPropertyMortgaged(sq)
+            ? Format(kPhraseMortgagedNoRent, Seat(e.seat), Square(sq))
+            : std::string();
+    }
+    if (e.c == kMoneyBuildings && amount == 0)
+        return Format(kPhraseFreeHotelCard, Seat(e.seat));
+    // Nothing changed hands: not a payment.
+    if (amount == 0)
+        return {};
     // Purchases and auctions have their own lines.
     switch (e.c) {
     case kMoneyBuildings:
-        return e.seat < 0 ? std::string() : Format(kPhraseBuild, Seat(e.seat), Money(e.b));
+        return e.seat < 0 ? Format(kPhraseBuildingsSold, Seat(short(e.a)), Money(amount))
+                          : Format(kPhraseBuild, Seat(e.seat), Money(amount));
     case kMoneyBail:
-        return Format(kPhraseBail, Seat(e.seat), Money(e.b));
+        return Format(kPhraseBail, Seat(e.seat), Money(amount));
     case kMoneyRent:
-        return Format(kPhraseRent, Seat(e.seat), Seat(short(e.a)), Money(e.b));
+        return Format(kPhraseRent, Seat(e.seat), Seat(short(e.a)), Money(amount));
     case kMoneyTax:
-        return Format(kPhraseTax, Seat(e.seat), Money(e.b));
+        return Format(kPhraseTax, Seat(e.seat), Money(amount));
     case kMoneySalary:
-        return Format(kPhraseSalary, Seat(short(e.a)), Money(e.b));
+        return Format(kPhraseSalary, Seat(short(e.a)), Money(amount));
     case kMoneyMortgage:
-        return e.seat < 0 ? Format(kPhraseMortgage, Seat(short(e.a)), Money(e.b))
-                          : Format(kPhraseUnmortgage, Seat(e.seat), Money(e.b));
+        return e.seat < 0 ? Format(kPhraseMortgage, Seat(short(e.a)), Money(amount))
+                          : Format(kPhraseUnmortgage, Seat(e.seat), Money(amount));
     case kMoneyCard:
     case kMoneyBankruptCash:
-        return Format(kPhrasePays, Seat(e.seat), Seat(short(e.a)), Money(e.b));
+        return Format(kPhrasePays, Seat(e.seat), Seat(short(e.a)), Money(amount));
     default:
         return {};
     }

@@ -29,7 +29,11 @@ private:
     std::string Money(int amount);
     std::string Format(uint32_t id, const std::string& a = {}, const std::string& b = {},
         const std::string& c = {});
+    std::string DescribeStep(const GameLogEvent& event);
     std::string DescribeMoney(const GameLogEvent& event);
+    std::string DescribeBuild(const GameLogEvent& event);
+    // The dice that moved the token: "3+5", or "3+5+2" with the speed die.
+    std::string Dice(const GameLogEvent& roll);
 
     Game& m_Game;
     Qorv::Localization::LocalizationManager& m_Strings;

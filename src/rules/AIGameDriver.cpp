@@ -50,7 +50,6 @@ bool AIGameDriver::playTurn()
     }
     if (m_iTurns >= m_Config.maxTurns) {
         m_bCapped = true;
-        QORV_TRACE("Rules", 50, "no winner after %d turns", m_iTurns);
         return false;
     }
     const short s = m_Game.nextTurn();
@@ -178,8 +177,7 @@ void AIGameDriver::moveSeat(AIPlayer& p)
         m_Game.moveCurrentPlayer(false);
     }
     dice.resetRushModeEvent();
-    log({GameLogEvent::kRoll, p.getPlayerID(), m_Game.getDie(0), m_Game.getDie(1), p.getSquare()});
-    paySalaryFor(p, passesBefore);
+    logRollAndPaySalary(p, passesBefore);
     if (!p.isInJail())
         afterMove(p, 0);
     settleDebt(p);

@@ -52,9 +52,10 @@ void AIGameDriver::runAuction(short sq)
         if (decide(kDecideBid, seat(bidder)) != kDecisionAuctionLeft)
             last = bidder;
     }
+    const int price = g.getCurrentMaxAuctionBid();
     g.completeAuction();
     const short owner = g.getPropertyOwner(sq);
-    log({GameLogEvent::kAuction, owner >= 0 ? owner : kNoSeat, sq});
+    log({GameLogEvent::kAuction, owner >= 0 ? owner : kNoSeat, sq, owner >= 0 ? price : 0});
 }
 
 // Squares a bankruptcy left waiting for auction are sold one after the other.

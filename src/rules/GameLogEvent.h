@@ -3,16 +3,34 @@
 // One step of a game played by a headless driver, for a readable log.
 // Fields by kind:
 //   start     a seats, b game type
-//   roll      a and b the dice, c the square reached
+//   roll      a and b the dice, d the speed die's number that moved the token
+//             (0 none), c the square reached, or kNoSquare when a land step
+//             follows (the move passed the start square and wages come first)
+//   land      a the square reached
 //   buy       a square
 //   draw      a deck, b card
+//   build     a square, b old level, c new level
+//   mortgage  a square, b the PropertyState (mortgaged or unmortgaged in a
+//             build), c the amount
 //   money     seat payer, a payee, b amount, c reason (the money callback's)
-//   auction   seat the buyer (-1 when nobody bid), a square
+//   auction   seat the buyer (kNoSeat when nobody bid), a square, b price
 //   bankrupt  seat
-//   game over seat the winner (-1 when the turn limit came first)
+//   game over seat the winner (kNoSeat when the turn limit came first)
 struct GameLogEvent {
-    enum Kind { kStart, kRoll, kBuy, kDraw, kMoney, kAuction, kBankrupt, kGameOver };
+    enum Kind {
+        kStart,
+        kRoll,
+        kLand,
+        kBuy,
+        kDraw,
+        kBuild,
+        kMortgage,
+        kMoney,
+        kAuction,
+        kBankrupt,
+        kGameOver,
+    };
     Kind kind;
     short seat = -1;
-    int a = 0, b = 0, c = 0;
+    int a = 0, b = 0, c = 0, d = 0;
 };

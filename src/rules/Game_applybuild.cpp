@@ -65,8 +65,6 @@ int Game::doBuilding(bool useFreeHouse)
         m_sHotelsInBank = static_cast<short>(m_sHotelsInBank + m_sPendingHotels);
     }
     int total = m_iTotalBuildingCost;
-    // The pending changes are applied; close the build before anything reads it.
-    cancelBuild();
     checkMaxBuildings();
     if (freePrice > 0) {
         total -= freePrice;
@@ -76,6 +74,9 @@ int Game::doBuilding(bool useFreeHouse)
         m_Callbacks.buildingCheatUsedCB(m_pCallbackUserData, seat);
     if (total == 0 && freeRush)
         changeMoney(seat, kBank, 0, kMoneyBuildings);
+    // The build stays open through the settlement: the buildings money
+    // callback uses up the free hotel cards that paid for its pending steps.
     settleBuild(seat, total);
+    cancelBuild();
     return 1;
 }

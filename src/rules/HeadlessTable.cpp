@@ -35,7 +35,27 @@ int HeadlessTable::moneyCB(void* user, short from, short to, int amount, int rea
     auto* self = static_cast<HeadlessTable*>(user);
     self->m_MoneyLog.push_back({from, to, amount, reason});
     self->log({GameLogEvent::kMoney, from, to, amount, reason});
+    // As the controller does: a speed-board build uses up the free hotel
+    // cards that paid for its pending steps.
+    NetGame& g = self->m_Game;
+    if (reason == kMoneyBuildings && g.getGameType() == kGameTypeSpeedBoard)
+        g.getCurrentPlayer()->updateFreeHotelCardCount();
     return 1;
+}
+
+void HeadlessTable::buildingsCB(
+    void* user, short seat, short square, short oldLevel, short newLevel)
+{
+    static_cast<HeadlessTable*>(user)->log(
+        {GameLogEvent::kBuild, seat, square, oldLevel, newLevel});
+}
+
+// Mortgages made in a build; the others are told by their money.
+void HeadlessTable::propertyStateCB(void* user, short seat, short square, int state, int amount)
+{
+    auto* self = static_cast<HeadlessTable*>(user);
+    if (self->m_Game.isBuilding() && state != kPropertyBought)
+        self->log({GameLogEvent::kMortgage, seat, square, state, amount});
 }
 
 void HeadlessTable::log(const GameLogEvent& event)
@@ -55,6 +75,8 @@ void HeadlessTable::setUpGame(short seats, int gameType, unsigned mtSeed, int cS
 
     GameCallbacks cb;
     cb.moneyChangedHandsCB = &HeadlessTable::moneyCB;
+    cb.buildingsChangedCB = &HeadlessTable::buildingsCB;
+    cb.propertyStateChangedCB = &HeadlessTable::propertyStateCB;
     m_Game.setCallbacks(cb, this);
     m_Game.setGameType(gameType);
     CardDeckManager& decks = m_Game.getCardDeckManager();
@@ -93,6 +115,22 @@ void HeadlessTable::paySalaryFor(Player& p, int passesBefore)
     if (p.getSquare() == kStartSquare && m_Game.isDoubleSalaryOnStart())
         salary *= 2;
     m_Game.changeMoney(kBank, p.getPlayerID(), salary, kMoneySalary);
+}
+
+void HeadlessTable::logRollAndPaySalary(Player& p, int passesBefore)
+{
+    const short seat = p.getPlayerID();
+    const int d1 = m_Game.getDie(0);
+    const int d2 = m_Game.getDie(1);
+    const int speed = m_Game.getMoveTotal() - d1 - d2;
+    const bool wages
+        = p.getPassedStartCount() > passesBefore && !p.isInJail() && !m_Game.isRushBoard();
+    GameLogEvent roll {GameLogEvent::kRoll, seat, d1, d2, wages ? kNoSquare : p.getSquare()};
+    roll.d = speed > 0 ? speed : 0;
+    log(roll);
+    paySalaryFor(p, passesBefore);
+    if (wages)
+        log({GameLogEvent::kLand, seat, p.getSquare()});
 }
 
 void HeadlessTable::afterMove(Player& p, int depth)

@@ -49,6 +49,9 @@ protected:
     void log(const GameLogEvent& event);
     // Salary (or the speed board's level upgrade) when the seat passed start.
     void paySalaryFor(Player& p, int passesBefore);
+    // After the move of a roll: logs the roll and pays the salary; when the
+    // move passed the start square the wages are told before the landing.
+    void logRollAndPaySalary(Player& p, int passesBefore);
     // The square's action after a move: rent, card (following card moves up
     // to a small depth), jail; an unowned square goes to landedOnUnowned.
     void afterMove(Player& p, int depth);
@@ -65,6 +68,8 @@ protected:
 
 private:
     static int moneyCB(void* user, short from, short to, int amount, int reason);
+    static void buildingsCB(void* user, short seat, short square, short oldLevel, short newLevel);
+    static void propertyStateCB(void* user, short seat, short square, int state, int amount);
 
     int (*m_pfnSavedClock)() = nullptr;
 };

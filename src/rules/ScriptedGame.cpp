@@ -63,8 +63,7 @@ void ScriptedGame::takeTurn(Player& p)
         return;
     const int passesBefore = p.getPassedStartCount();
     m_Game.moveCurrentPlayer(false);
-    log({LogEvent::kRoll, p.getPlayerID(), m_Game.getDie(0), m_Game.getDie(1), p.getSquare()});
-    paySalaryFor(p, passesBefore);
+    logRollAndPaySalary(p, passesBefore);
     if (!p.isInJail())
         afterMove(p, 0);
     settleDebt(p);

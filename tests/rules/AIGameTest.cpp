@@ -3,6 +3,7 @@
 
 #include "platform/os/StoragePaths.h"
 #include "rules/AIGameDriver.h"
+#include "rules/CardAction.h"
 
 #include <cstdio>
 #include <memory>
@@ -153,6 +154,35 @@ TEST(AIGameTest, SoakSeededGamesPerType)
             std::printf(
                 "[ info ] type %d: no winner within the cap for seeds%s\n", type, capped.c_str());
         EXPECT_LT(cappedCount, kGamesPerType / 2) << "type " << type << ":" << capped;
+    }
+}
+
+// The headless driver uses up a free hotel card as the controller does: over
+// whole speed-board games, builds that cost nothing never outnumber the cards
+// drawn (seed 13 as the app plays it once gave eight free builds for one card).
+TEST(AIGameTest, FreeHotelCardsAreUsedUp)
+{
+    for (unsigned seed : {13u, 21u, 22u}) {
+        AIGame run;
+        ASSERT_TRUE(run.loaded);
+        int cards = 0;
+        int freeBuilds = 0;
+        run.driver->onEvent = [&](const GameLogEvent& e) {
+            CardDeckManager& decks = run.game.getCardDeckManager();
+            if (e.kind == GameLogEvent::kDraw && decks.GetCardData(e.a, e.b, 0) == kCardFreeHotel)
+                ++cards;
+            if (e.kind == GameLogEvent::kMoney && e.c == kMoneyBuildings && e.b == 0)
+                ++freeBuilds;
+        };
+        AIGameDriver::Config config;
+        config.gameType = kGameTypeSpeedBoard;
+        const int levels[4] = {kAILevelNormal, kAILevelHard, kAILevelEasy, kAILevelNormal};
+        for (int i = 0; i < 4; ++i)
+            config.levels[i] = levels[i];
+        config.mtSeed = seed;
+        config.cSeed = int(seed);
+        run.play(config, false);
+        EXPECT_LE(freeBuilds, cards) << "seed " << seed;
     }
 }
 

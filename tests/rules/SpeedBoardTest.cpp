@@ -76,4 +76,32 @@ TEST_F(SpeedBoardTest, BuildingStepsGetDearer)
     EXPECT_EQ(game->getTotalBuildingCost(), 2 * (100 + 100 + 100 + 150));
 }
 
+// The buildings money callback sees the build it settles: the controller
+// uses up there the free hotel card that paid for a step, so one card pays
+// for one step only.
+TEST_F(SpeedBoardTest, FreeHotelCardIsUsedUpByTheBuildItPays)
+{
+    start(2, kGameTypeSpeedBoard);
+    own(0, {5, 7});
+    GameCallbacks cb = game->callbacks();
+    cb.moneyChangedHandsCB = [](void* user, short, short, int, int reason) {
+        if (reason == kMoneyBuildings)
+            static_cast<NetGame*>(user)->getCurrentPlayer()->updateFreeHotelCardCount();
+        return 1;
+    };
+    game->setCallbacks(cb, game.get());
+    seat(0).addFreeHotelCard();
+    const int cash = seat(0).getCash();
+    int errors = 0;
+    game->initBuilding(0);
+    EXPECT_EQ(game->addAHouseToProperty(5, errors, true, false), 1) << "the card pays the step";
+    EXPECT_EQ(game->doBuilding(false), 1);
+    EXPECT_EQ(seat(0).getNumFreeHotelCards(), 0);
+    EXPECT_EQ(seat(0).getCash(), cash);
+    game->initBuilding(0);
+    EXPECT_EQ(game->addAHouseToProperty(7, errors, true, false), 100) << "no card is left";
+    EXPECT_EQ(game->doBuilding(false), 1);
+    EXPECT_EQ(seat(0).getCash(), cash - 100);
+}
+
 } // namespace
