@@ -22,9 +22,6 @@ GameController& Controller(void* user)
     return *static_cast<GameController*>(user);
 }
 
-// Money reasons the rules model reports beyond its named ones.
-constexpr int kMoneyLevelRaised = 13;
-
 // Engine languages whose three-argument building texts put the square
 // before the count.
 bool PutsSquareBeforeCount()

@@ -27,8 +27,7 @@ using Qorv::VantryDavivov::ScreenManager;
 
 namespace {
 
-// The bank's gift for a roll of double ones (the model names it later).
-constexpr int kMoneySnakeEyesBonus = 12;
+// The bank's gift for a roll of double ones.
 constexpr int kSnakeEyesBonus = 500;
 
 constexpr uint32_t Bit(int icon)
@@ -380,7 +379,7 @@ void GameController::addDiceEventText()
     if (m_Game.rolledDoubles()) {
         if (m_Game.isSnakeEyesRoll())
             m_Game.changeMoney(
-                kBank, m_Game.getCurrentPlayerID(), kSnakeEyesBonus, kMoneySnakeEyesBonus);
+                kBank, m_Game.getCurrentPlayerID(), kSnakeEyesBonus, kMoneySnakeEyes);
         if (m_Game.getDoublesCount() <= 2) {
             auto* text = new char16_t[256];
             Utils::getString(0xC6AEB76E, text, 256);
