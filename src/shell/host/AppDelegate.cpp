@@ -264,9 +264,4 @@ void* AppDelegate::GetPlatformRootViewController()
     return mRootViewController.get();
 }
 
-bool AppDelegate::OpenUri(const char*)
-{
-    return false;
-}
-
 } // namespace Qorv::Brisel

@@ -66,14 +66,14 @@ public:
 
     // Queue access for the notification module (any thread): the head
     // (null when empty), removing the head, appending.
-    const void* getHeadLocalNotificationData() { return mLocalNotificationData.Head(); }
-    void popLocalNotificationData() { mLocalNotificationData.Pop(); }
+    const void* getHeadLocalNotificationData() override { return mLocalNotificationData.Head(); }
+    void popLocalNotificationData() override { mLocalNotificationData.Pop(); }
     void pushLocalNotificationData(const void* data) { mLocalNotificationData.Push(data); }
-    const void* getHeadPushNotificationData() { return mPushNotificationData.Head(); }
-    void popPushNotificationData() { mPushNotificationData.Pop(); }
+    const void* getHeadPushNotificationData() override { return mPushNotificationData.Head(); }
+    void popPushNotificationData() override { mPushNotificationData.Pop(); }
     void pushPushNotificationData(const void* data) { mPushNotificationData.Push(data); }
-    const void* getHeadOpenUrlData() { return mOpenUrlData.Head(); }
-    void popOpenUrlData() { mOpenUrlData.Pop(); }
+    const void* getHeadOpenUrlData() override { return mOpenUrlData.Head(); }
+    void popOpenUrlData() override { mOpenUrlData.Pop(); }
     void pushOpenUrlData(const void* data) { mOpenUrlData.Push(data); }
 
     // IAppDelegate
@@ -89,7 +89,6 @@ public:
     unsigned GetFpsLimit() override;
     void SetFpsLimit(unsigned fps) override;
     void* GetPlatformRootViewController() override;
-    bool OpenUri(const char* uri) override;
 
     SystemIos& system() { return mSystem; }
     EAGLView* glView() const { return mGLView.get(); }

@@ -6,6 +6,8 @@
 #include "shell/framework/host/EAGLView.h"
 #include "shell/framework/host/PlatformApplication.h"
 
+#include <deque>
+
 namespace FrameworkTest {
 
 class FakeAppDelegate : public Qorv::Brisel::IAppDelegate {
@@ -35,10 +37,29 @@ public:
     }
     RootViewController* GetRootViewController() const override { return nullptr; }
     void Terminate(Qorv::Brisel::ISystem*, bool) override { ++mTerminations; }
+    const void* getHeadLocalNotificationData() override { return Head(mLocal); }
+    void popLocalNotificationData() override { Pop(mLocal); }
+    const void* getHeadPushNotificationData() override { return Head(mPush); }
+    void popPushNotificationData() override { Pop(mPush); }
+    const void* getHeadOpenUrlData() override { return Head(mUrls); }
+    void popOpenUrlData() override { Pop(mUrls); }
+
+    std::deque<const void*> mLocal, mPush, mUrls;
 
     Qorv::Brisel::PlatformScreen mScreen;
     EAGLView mView;
     int mTerminations = 0;
+
+private:
+    static const void* Head(const std::deque<const void*>& queue)
+    {
+        return queue.empty() ? nullptr : queue.front();
+    }
+    static void Pop(std::deque<const void*>& queue)
+    {
+        if (!queue.empty())
+            queue.pop_front();
+    }
 };
 
 } // namespace FrameworkTest

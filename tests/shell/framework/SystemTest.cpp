@@ -1,4 +1,5 @@
 #include "FrameworkFixture.h"
+#include "platform/os/UriLauncher.h"
 #include "shell/framework/lifecycle/LifeCycle.h"
 #include "shell/framework/main/CoreConfiguration.h"
 #include "shell/framework/main/SystemProperties.h"
@@ -120,7 +121,28 @@ TEST(System, HostPropertiesAndDefaults)
     EXPECT_STREQ(system->GetPropertyAsString("no.such.key"), "");
     EXPECT_EQ(system->GetOperatingSystemId(), 3);
     EXPECT_EQ(system->GetLaunchOptions(), nullptr);
-    EXPECT_EQ(system->LaunchUri("https://example.invalid/"), 1); // no shell to open it
+}
+
+TEST(System, LaunchUriHandsWellFormedUrisToTheHost)
+{
+    StartedSystem system;
+    std::vector<std::string> opened;
+    bool accept = true;
+    Platform::Os::UriLauncher::SetRecorder([&](const std::string& uri) {
+        opened.push_back(uri);
+        return accept;
+    });
+    EXPECT_EQ(system->LaunchUri("https://example.invalid/a?b=c"), 0);
+    accept = false;
+    EXPECT_EQ(system->LaunchUri("mailto:someone%40example.invalid"), 1);
+    EXPECT_EQ(system->LaunchUri("no scheme here"), 1);
+    EXPECT_EQ(system->LaunchUri("https://bad\nline"), 1);
+    EXPECT_EQ(system->LaunchUri(""), 1);
+    EXPECT_EQ(system->LaunchUri(nullptr), 1);
+    Platform::Os::UriLauncher::SetRecorder(nullptr);
+    EXPECT_EQ(opened,
+        (std::vector<std::string> {
+            "https://example.invalid/a?b=c", "mailto:someone%40example.invalid"}));
 }
 
 TEST(System, LaunchPropertiesAreCopiedAndPointersKept)

@@ -29,6 +29,15 @@ public:
     // Stops the frame pump and shuts the system down; with `forceExit` the
     // run ends with the system's exit code.
     virtual void Terminate(ISystem* system, bool forceExit) = 0;
+    // The queues of received platform objects (local notifications, push
+    // payloads, opened URLs), safe from any thread: the head (null when
+    // empty) and removing it.
+    virtual const void* getHeadLocalNotificationData() = 0;
+    virtual void popLocalNotificationData() = 0;
+    virtual const void* getHeadPushNotificationData() = 0;
+    virtual void popPushNotificationData() = 0;
+    virtual const void* getHeadOpenUrlData() = 0;
+    virtual void popOpenUrlData() = 0;
 };
 
 class PlatformApplication {

@@ -1,8 +1,10 @@
 #include "shell/framework/main/SystemIos.h"
 
 #include "core/stdc/StringFunctions.h"
+#include "platform/input/HostMotion.h"
 #include "platform/os/HostFacts.h"
 #include "platform/os/SystemLanguage.h"
+#include "platform/os/UriLauncher.h"
 #include "shell/framework/main/CoreConfiguration.h"
 #include "shell/framework/main/SystemProperties.h"
 
@@ -36,7 +38,7 @@ void* SystemIos::GetRootViewControllerIOS() const
 
 int SystemIos::LaunchUri(const char* uri)
 {
-    return mShell && uri && mShell->OpenUri(uri) ? 0 : 1;
+    return Platform::Os::UriLauncher::Open(uri) ? 0 : 1;
 }
 
 void SystemIos::AddHostProperty(const char* key, const std::string& value)
@@ -67,6 +69,8 @@ void SystemIos::InitOsProperties()
             c = c == '-' ? '_' : c;
         AddHostProperty(kPropertySystemLocale, language);
     }
+    mProperties.AddProperty(kPropertyAccelerometerCount,
+        Platform::Input::HostMotion::IsAccelerometerAvailable() ? "1" : "0");
     mProperties.AddProperty(kPropertyTouchScreenCount, "1");
     const bool phone = StdC::Strnicmp(machine.c_str(), "iPhone", 6) == 0;
     mProperties.AddProperty(kPropertyVibratorCount, phone ? "1" : "0");

@@ -1,8 +1,8 @@
 #pragma once
 // The platform system. Its operating-system properties come from the Linux
 // host ("Linux" is the platform name that configuration sections match);
-// frame-rate, root view controller and URI questions go to the platform
-// shell that owns it, when there is one.
+// frame-rate and root view controller questions go to the platform shell
+// that owns it, when there is one; URIs go to the host's launcher.
 
 #include "shell/framework/main/System.h"
 
@@ -16,8 +16,6 @@ public:
     // Restarts a running frame timer with the new period.
     virtual void SetFpsLimit(unsigned fps) = 0;
     virtual void* GetPlatformRootViewController() = 0;
-    // True when the URI was handed to the host.
-    virtual bool OpenUri(const char* uri) = 0;
 };
 
 class SystemIos : public System {
@@ -34,7 +32,7 @@ public:
     void SetFpsLimit(unsigned fps) override;
     void* GetRootViewControllerIOS() const override;
     void FpsLimiterEndOfFrame() override { }
-    // 0 when opened, 1 when not.
+    // 0 when the host opened the URI, 1 when not (headless, or not a URI).
     int LaunchUri(const char* uri) override;
     void InitOsProperties() override;
     // The shell paces frames; no limiter is made.
