@@ -6,6 +6,8 @@
 #include "files/io/File.h"
 #include "files/io/FileStream.h"
 
+#include <cstddef>
+
 namespace tarnex {
 
 namespace {

@@ -1,5 +1,6 @@
 #include "engine/txutility/TXMemoryTracking.h"
 
+#include <cstddef>
 #include <cstdlib>
 
 namespace tarnex {

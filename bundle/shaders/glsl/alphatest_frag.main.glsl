@@ -1,0 +1,2 @@
+    if (gl_FragColor.a < u_alphaTestValue)
+        discard;

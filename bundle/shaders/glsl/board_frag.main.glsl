@@ -1,0 +1,1 @@
+    surfaceGloss *= 0.35;

@@ -1,0 +1,9 @@
+    highp vec4 eye = u_modelView * a_position;
+    v_eyePosition = eye.xyz;
+    v_normal = toView(a_normal);
+    v_tangent = toView(a_tangent.xyz);
+    v_color = a_color;
+    v_texcoord0 = (u_textureMat[0] * vec4(a_texcoord0, 0.0, 1.0)).xy;
+    v_texcoord1 = a_texcoord1;
+    gl_Position = u_modelViewProjection * a_position;
+    v_distToEye = abs(gl_Position.z);

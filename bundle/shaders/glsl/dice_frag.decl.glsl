@@ -1,0 +1,1 @@
+// Dice are polished: their highlights come out stronger than the material's.

@@ -1,0 +1,1 @@
+    surfaceGloss *= 1.5;

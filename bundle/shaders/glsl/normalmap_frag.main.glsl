@@ -1,0 +1,1 @@
+    surfaceNormal = mappedNormal(surfaceNormal);

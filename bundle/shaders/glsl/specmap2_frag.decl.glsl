@@ -1,0 +1,2 @@
+// Highlight strength from the third texture.
+uniform sampler2D u_texture2;

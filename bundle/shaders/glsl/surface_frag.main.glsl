@@ -1,0 +1,3 @@
+    surfaceColor = v_color;
+    surfaceNormal = normalize(v_normal);
+    surfaceGloss = vec3(1.0);

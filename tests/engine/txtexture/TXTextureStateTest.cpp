@@ -1,0 +1,48 @@
+#include "engine/txtexture/RecordingTexture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using EngineTest::RecordingTexture;
+using tarnex::TXTexture;
+
+TEST(TXTextureStateTest, OnlyChangedSettingsAreApplied)
+{
+    RecordingTexture t;
+    TXTexture::InitParam p;
+    p.width = 4;
+    p.height = 4;
+    t.init(p);
+    t.commitState();
+    t.calls.clear();
+    EXPECT_FALSE(t.isDirty());
+
+    t.setWrapping(TXTexture::kWrapRepeat, TXTexture::kWrapRepeat); // as applied
+    EXPECT_FALSE(t.isDirty());
+    t.setWrapT(TXTexture::kWrapClamp);
+    t.setWrapT(TXTexture::kWrapClamp);
+    EXPECT_EQ(t.getDirtyBits(), tarnex::TXTextureAsset::kDirtyWrapT);
+    t.commitDirtyState();
+    EXPECT_EQ(t.calls, (std::vector<std::string> {"wrapT 0"}));
+    EXPECT_FALSE(t.isDirty());
+    EXPECT_EQ(t.getAppliedState().wrapS, TXTexture::kWrapRepeat);
+
+    // A filter set back to the applied value before the commit sends nothing.
+    t.calls.clear();
+    t.setMagFilter(TXTexture::kMagNearest);
+    t.setMagFilter(TXTexture::kMagLinear);
+    t.commitDirtyState();
+    EXPECT_TRUE(t.calls.empty());
+}
+
+TEST(TXTextureStateTest, FullCommitSendsEverySetting)
+{
+    RecordingTexture t;
+    t.init({});
+    t.commitState();
+    EXPECT_EQ(t.calls,
+        (std::vector<std::string> {"mag 1", "min 1", "mip 0", "wrapS 1", "wrapT 1", "aniso"}));
+}
+
+} // namespace
