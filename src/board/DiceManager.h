@@ -1,5 +1,9 @@
 #pragma once
 
+namespace tarnex {
+struct TXTouchArgs;
+}
+
 // The board's dice. The rules read the speed die's number and its pending event
 // from here; the simulated throw arrives with the board's physics later.
 class DiceManager {
@@ -29,6 +33,14 @@ public:
     void resetDice();
     // 2 when a touch throw under way was cancelled, else 0.
     int touchCancelled();
+    // Whether a touch at (x, y) lands on the dice.
+    bool touchActivatesDice(int x, int y);
+    // A touch throw's touch: 1 taken, 2 (ended) the throw was not valid, 0 not taken.
+    int touchBegan(const tarnex::TXTouchArgs& touch);
+    int touchMoved(const tarnex::TXTouchArgs& touch);
+    int touchEnded(const tarnex::TXTouchArgs& touch);
+    // The dice are flying after a touch throw.
+    bool isThrown() const { return false; }
     // The two touch-roll flags: the player may throw the dice by touch.
     bool canRollByTouch() const { return m_bTouchRoll; }
     void setRollByTouch(bool enabled) { m_bTouchRoll = m_bTouchRollShown = enabled; }

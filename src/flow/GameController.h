@@ -46,6 +46,9 @@ class TutorialManager;
 namespace Ulvo {
 class UlvoDockableControl;
 }
+namespace tarnex {
+struct TXTouchArgs;
+}
 
 class GameController : public EventHandler,
                        public Qorv::OverrrideSystemManager,
@@ -72,6 +75,9 @@ public:
         kFlagCancelTouches = 0x20000,
         kFlagTradeClosing = 0x40000,
         kFlagStopRendering = 0x80000,
+        // The build view's figures are shown (kept apart from 0x100, which
+        // holds building requests back while a question or dialog is up).
+        kFlagBuildInfoShown = 0x100000,
     };
 
     // Icons of the HUD dock; the mask posted with UI event 10268 has bit i
@@ -206,6 +212,11 @@ public:
     int onTouch(int command);
     int onTouchStart(int command);
     int touchCancelled();
+    // Raw touches of the board: dice throws and camera swipes; non-zero
+    // when the controller took the touch.
+    int touchBegan(const tarnex::TXTouchArgs& touch);
+    int touchMoved(const tarnex::TXTouchArgs& touch);
+    int touchEnded(const tarnex::TXTouchArgs& touch);
 
     // ---- Saving and loading (GameController_save.cpp) ----
     int performAutoSave();
@@ -513,6 +524,7 @@ private:
     void applyShownCard();
     void applySpeedTradeCard(const std::function<void()>& apply);
     void touchBonusRoll(int command);
+    bool swipeCamera(int halfCamera, int tradeCamera);
     void confirmQuestion(uint32_t textId, int acceptEvent);
     void hudEntered();
     void leaveChoice();

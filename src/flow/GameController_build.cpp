@@ -75,7 +75,7 @@ void GameController::updateHouseInfo()
 {
     if (!mayManageGroup(true))
         return;
-    m_uFlags |= kFlagBuildScreen;
+    m_uFlags |= kFlagBuildInfoShown;
     auto* info = new HouseInfo;
     info->thousandsStyle = s_MK;
     info->buildChanged = m_bBuildChanged;

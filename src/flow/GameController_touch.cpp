@@ -5,8 +5,10 @@
 #include "rules/SquareCodes.h"
 
 #include "audio/game/AudioManager.h"
+#include "engine/txscreen/TXTouchArgs.h"
 #include "flow/ControllerEvents.h"
 #include "flow/TextFormat.h"
+#include "flow/UIEvents.h"
 #include "flow/UIManager.h"
 #include "flow/Utils.h"
 #include "rules/CardAction.h"
@@ -55,7 +57,8 @@ int GameController::onTouch(int command)
         return setNetworkOverrideState(kOverrideLeave, -1) != 0;
     const int s = m_eState;
     Player* p = currentPlayer();
-    if (m_Game.getTurnCount() >= 1 && m_eNetworkOverrideState != kOverrideManage && s != kStateTrade
+    // The turn count is 1 during the first turn: one has been played from 2 on.
+    if (m_Game.getTurnCount() > 1 && m_eNetworkOverrideState != kOverrideManage && s != kStateTrade
         && s != kStateBuild && s != kStateFairTrade && s != kStateStealTrade
         && (p->isRemote() || !p->isHuman()) && isBoardSquareCommand(command)) {
         m_iBuildSquare = short(command - kTouchSquareBase);
@@ -283,4 +286,101 @@ int GameController::touchCancelled()
         m_BoardManager.cancelDice(true);
     }
     return result;
+}
+
+namespace {
+
+// A window screen or one of the dialog kinds that hold touches back.
+bool TouchesHeldBack()
+{
+    UIManager* ui = UIManager::getInstance();
+    return ui != nullptr
+        && (ui->isWindowScreenVisible()
+            || ui->isDialogVisible(true, true, true, false, false, true, true, true, true));
+}
+
+bool InteractableUIVisible()
+{
+    UIManager* ui = UIManager::getInstance();
+    return ui != nullptr && ui->isInteractableUIVisible();
+}
+
+} // namespace
+
+int GameController::touchBegan(const tarnex::TXTouchArgs& touch)
+{
+    if (TouchesHeldBack())
+        return 0;
+    DiceManager& dice = m_BoardManager.getDiceManager();
+    if (dice.isThrown() && dice.touchCancelled() == 2) {
+        setState(kStateTurn);
+        enableDockIconsFromGameState();
+        m_BoardManager.cancelDice(true);
+    }
+    if (InteractableUIVisible() && dice.canRollByTouch() && !m_BoardManager.isAnimating()
+        && dice.touchActivatesDice(touch.x, touch.y)) {
+        m_uFlags |= kFlagTouchThrow;
+        setState(kStateDiceThrown);
+        return dice.touchBegan(touch) == 1;
+    }
+    return 0;
+}
+
+// A swipe turns the board to its other half; a touch throw under way is
+// given up without the entry actions of state 16.
+bool GameController::swipeCamera(int halfCamera, int tradeCamera)
+{
+    if (m_BoardManager.isAnimating())
+        return false;
+    const int s = m_eState;
+    const bool tradeView = s == kStateTrade || s == kStateSpeedBus || s == kStateSpeedAnySquare
+        || s == kStateFairTrade || s == kStateStealTrade;
+    m_BoardManager.ChangeToBoardCamera(tradeView ? tradeCamera : halfCamera);
+    postUI(kUiShowDock, reinterpret_cast<void*>(1));
+    if (s == kStateDiceThrown) {
+        m_ePreviousState = m_eState;
+        m_eState = kStateTurn; // the throw is given up; state 16 is not entered again
+        enableDockIconsFromGameState();
+        m_BoardManager.cancelDice(false);
+    }
+    return true;
+}
+
+int GameController::touchMoved(const tarnex::TXTouchArgs& touch)
+{
+    if (TouchesHeldBack())
+        return 0;
+    const bool halfBoard = InteractableUIVisible() && m_BoardManager.ShowHalfBoard() == 1;
+    if (touch.gesture == tarnex::kGestureSwipeUp && halfBoard && m_eState != kStateBuild) {
+        swipeCamera(3, 7);
+        return 0;
+    }
+    if (touch.gesture == tarnex::kGestureSwipeDown && halfBoard && m_eState != kStateBuild
+        && m_eState != kStateAuction) {
+        swipeCamera(2, 6);
+        return 0;
+    }
+    DiceManager& dice = m_BoardManager.getDiceManager();
+    return dice.canRollByTouch() && dice.touchMoved(touch) == 1;
+}
+
+int GameController::touchEnded(const tarnex::TXTouchArgs& touch)
+{
+    UIManager* ui = UIManager::getInstance();
+    if (ui != nullptr && ui->isWindowScreenVisible())
+        return 0;
+    switch (m_BoardManager.getDiceManager().touchEnded(touch)) {
+    case 2:
+        m_ePreviousState = m_eState;
+        m_eState = kStateTurn; // an invalid throw: back to the turn without entry actions
+        m_bDecideStep = 0;
+        enableDockIconsFromGameState();
+        m_BoardManager.cancelDice(true);
+        return 1;
+    case 1:
+        m_BoardManager.diceReleased();
+        return 1;
+    default:
+        return 0;
+    }
 }

@@ -32,3 +32,24 @@ int DiceManager::touchCancelled()
     CallRecord::Add("DiceManager::touchCancelled");
     return 0;
 }
+
+bool DiceManager::touchActivatesDice(int x, int y)
+{
+    CallRecord::Add("DiceManager::touchActivatesDice", {x, y});
+    return false;
+}
+
+int DiceManager::touchBegan(const tarnex::TXTouchArgs&)
+{
+    return 0;
+}
+
+int DiceManager::touchMoved(const tarnex::TXTouchArgs&)
+{
+    return 0;
+}
+
+int DiceManager::touchEnded(const tarnex::TXTouchArgs&)
+{
+    return 0;
+}
