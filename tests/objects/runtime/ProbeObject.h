@@ -1,7 +1,8 @@
 #pragma once
 // A test object that logs its dealloc and destructor and counts the live
-// instances, and a small owner of one reference.
+// instances.
 
+#include "objects/Owned.h"
 #include "objects/runtime/dClass.h"
 
 #include <string>
@@ -45,28 +46,6 @@ protected:
 };
 
 } // namespace dCocoa
-
-// Owns one reference of an object for the length of a scope.
-template <typename T> class Owned {
-public:
-    explicit Owned(T* object = nullptr)
-        : m_p(object)
-    {
-    }
-    ~Owned()
-    {
-        if (m_p != nullptr) {
-            m_p->release();
-        }
-    }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-    T* get() const { return m_p; }
-    T* operator->() const { return m_p; }
-
-private:
-    T* m_p;
-};
 
 inline dCocoa::dProbe* NewProbe(const char* name)
 {
