@@ -23,7 +23,7 @@ public:
         int gameType = 0; // 0 classic, 3 speed board, 4 second speed type
         int levels[kSeats] = {0, 1, 2, 3}; // computer level per seat
         unsigned mtSeed = 1; // shared generator seed
-        int cSeed = 1; // C library seed; also pins the seeding clock
+        int cSeed = 1; // C library seed; later reseeds count up from it
         int auctionMode = -1; // -1 keeps the rule set's mode
         int maxTurns = 3000; // turn limit of one game
         int maxCallsPerTurn = 400; // DoTurn calls before a turn counts as stalled
@@ -32,7 +32,7 @@ public:
     // The game must have a rule pack loaded (Game::loadRuleSet).
     explicit AIGameDriver(NetGame& game);
 
-    // Seeds both generators, pins the seeding clock, sets type, seats (all
+    // Seeds both generators (a replay: see TXUtil::seedForReplay), sets type, seats (all
     // computer seats of the configured levels) and starts the game.
     void start(const Config& config);
     // One turn of the next seat. False once the game is over or stalled.

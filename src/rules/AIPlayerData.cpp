@@ -1,8 +1,8 @@
 #include "rules/AIPlayerData.h"
 
 #include "engine/txutility/TXUtil.h"
+#include "objects/runtime/CFAbsoluteTime.h"
 
-#include <chrono>
 #include <cstring>
 
 namespace Qorv::VantryDavivov {
@@ -124,11 +124,10 @@ const int32_t kAITradeOrder[AIPlayerData::kTradeRows][AIPlayerData::kProfiles] =
     {18, 18, 18, 18},
 };
 
+// The low 31 bits of the platform's absolute time in whole seconds.
 unsigned absoluteTimeLow31()
 {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<unsigned>(std::chrono::duration_cast<std::chrono::seconds>(now).count())
-        & 0x7FFFFFFFu;
+    return static_cast<unsigned>(static_cast<int64_t>(CFAbsoluteTimeGetCurrent())) & 0x7FFFFFFFu;
 }
 
 } // namespace

@@ -253,7 +253,7 @@ public:
     int getPropertyLandedOnCount(short sq) const;
     int getPropertyTotalIncome(short sq) const;
 
-    // ---- Saved game (Game_save.cpp, Game_load.cpp) ----
+    // ---- Saved game (Game_savedfields.cpp, Game_load.cpp, Game_loadcommit.cpp) ----
     // Capacity saveGame assumes for its caller's buffer (a four-seat blob of
     // network seats in table-top mode is 3,935 bytes).
     static constexpr unsigned kSaveBufferSize = 4000;
@@ -379,14 +379,26 @@ protected:
     void moveTradedJailCards();
     void reportTrade(short from, short to, short item, int value);
     bool isSealedAuctionPending();
+    // The saved game's fields, each described once and walked by saving,
+    // parsing and committing (IO: SaveFields, ParseFields, CommitFields).
+    template <class IO> bool describeSavedGame(IO& io, SavedGame& g, unsigned version);
+    template <class IO> bool describeSavedHeader(IO& io, SavedGame& g, unsigned version);
+    template <class IO> bool describeSavedSection(IO& io, SavedGame& g, unsigned version);
+    template <class IO> void describeHouseRules(IO& io, HouseRulesData& r, unsigned version);
+    template <class IO> void describeDecks(IO& io, SavedGame& g, unsigned version);
+    template <class IO> void describeBuildings(IO& io, SavedGame& g);
+    template <class IO> void describeAuction(IO& io, SavedGame& g);
+    template <class IO> void describeStatistics(IO& io, SavedGame& g, unsigned version);
+    void dropWhatVersionLacks(unsigned version);
+    bool parseSavedHeader(RecordReader& in, unsigned version, SavedGame& out);
     bool parseSavedGame(RecordReader& in, unsigned version, SavedGame& out);
-    bool parseSavedSection(RecordReader& in, unsigned version, SavedGame& out);
     bool checkSavedGame(const SavedGame& g) const;
-    void commitSavedGame(const SavedGame& g, unsigned version);
-    // The stored house rules as they stand, the auction mode aside.
-    void copyHouseRules(const HouseRulesData& r);
-    void commitSavedSection(const SavedGame& g, unsigned version);
-    void writeSavedSection(RecordWriter& out, unsigned version);
+    // Applies a checked record (the walk may adjust the record as it goes).
+    void commitSavedGame(SavedGame& g, unsigned version);
+    void commitGameType(const SavedGame& g, unsigned version);
+    // What follows a loaded game's fields: the open build and trade closed,
+    // the auction restored, the chances recomputed, the controller told.
+    void finishLoadedGame(unsigned version);
     void restoreAuctionSquare();
     short auctionRunnerUp(short first, short leader, short n);
     short applyAuctionLeader(short leader, short runnerUp);

@@ -14,59 +14,9 @@
 #include "rules/SeatCodes.h"
 #include "rules/SquareCodes.h"
 
-#include <ctime>
 #include <memory>
 
 namespace {
-
-bool readHouseRules(RecordReader& in, unsigned version, HouseRulesData& r)
-{
-    r.startingProperties = in.i16();
-    r.hotelLevel = in.i16();
-    r.maxHouses = in.i16();
-    r.jackpotRule = in.i32();
-    r.startingCash = in.i32();
-    r.salary = in.i32();
-    r.doubleSalaryOnStart = in.u8();
-    r.auctionMode = in.i32();
-    r.bonusesOn = version >= kSaveVersionSpeed ? in.u8() : 0;
-    r.houseRuleFlag5 = version >= kSaveVersionHouseRuleFlag5 ? in.u8() : 0;
-    r.noRentInJail = version >= kSaveVersionHouseRuleExtras ? in.u8() : 0;
-    r.mustPassStartToBuy = version >= kSaveVersionHouseRuleExtras ? in.u8() : 0;
-    r.snakeEyesBonus = version >= kSaveVersionHouseRuleExtras ? in.u8() : 0;
-    r.maxHotels = bankHotelsFor(r.maxHouses);
-    return !in.failed();
-}
-
-bool readHeader(RecordReader& in, unsigned version, SavedGame& g)
-{
-    in.skip(4);
-    if (version == kSaveVersionShortHeader) {
-        g.turnCount = in.i16();
-        g.currentSeat = in.i16();
-        g.previousSeat = in.i16();
-        g.seatCount = in.i16();
-        g.houseRulesOn = in.u8();
-        return !in.failed();
-    }
-    g.ruleSetName = in.terminatedText(kRuleSetNameBytes);
-    g.environmentName = in.terminatedText(kEnvironmentNameBytes);
-    g.seatCount = in.i16();
-    if (g.seatCount < kMinSeatsInPlay || g.seatCount > kSeats) {
-        QORV_TRACE_ERROR("Rules", "saved game refused: %d seats", g.seatCount);
-        return false;
-    }
-    for (int s = 0; s < g.seatCount; ++s)
-        g.tokenNames[s] = in.terminatedText(kTokenNameBytes);
-    g.turnCount = in.i16();
-    g.currentSeat = in.i16();
-    g.previousSeat = in.i16();
-    g.tableTop = version >= kSaveVersionSpeed ? in.u8() : 0;
-    g.houseRulesOn = in.u8();
-    g.speedBoard = version >= kSaveVersionSpeed ? in.u8() : 0;
-    g.type4 = version >= kSaveVersionSpeed ? in.u8() : 0;
-    return !in.failed();
-}
 
 bool inRange(int v, int lo, int hi)
 {
@@ -112,126 +62,6 @@ bool squaresValid(const SavedGame& g)
 }
 
 } // namespace
-
-bool Game::readHouseRulesFromBuffer(RecordReader& in, unsigned version)
-{
-    HouseRulesData r;
-    if (!readHouseRules(in, version, r))
-        return false;
-    copyHouseRules(r);
-    m_iAuctionMode = r.auctionMode;
-    return true;
-}
-
-void Game::copyHouseRules(const HouseRulesData& r)
-{
-    m_sStartingProperties = r.startingProperties;
-    m_sHotelLevel = r.hotelLevel;
-    m_sMaxHouses = r.maxHouses;
-    m_sMaxHotels = r.maxHotels;
-    m_iJackpotRule = r.jackpotRule;
-    m_iStartingCash = r.startingCash;
-    m_iSalary = r.salary;
-    m_bDoubleSalaryOnStart = r.doubleSalaryOnStart != 0;
-    m_bBonusesOn = r.bonusesOn != 0;
-    m_bHouseRuleFlag5 = r.houseRuleFlag5 != 0;
-    m_bNoRentInJail = r.noRentInJail != 0;
-    m_bMustPassStartToBuy = r.mustPassStartToBuy != 0;
-    m_bSnakeEyesBonus = r.snakeEyesBonus != 0;
-}
-
-bool Game::parseSavedGame(RecordReader& in, unsigned version, SavedGame& g)
-{
-    if (!readHeader(in, version, g))
-        return false;
-    const bool tableTop = g.tableTop != 0;
-    for (short s = 0; s < kSeats; ++s) {
-        if (!getPlayer(s)->readSavedSeat(in, version, tableTop, g.seats[s]))
-            return false;
-    }
-    return parseSavedSection(in, version, g);
-}
-
-bool Game::parseSavedSection(RecordReader& in, unsigned version, SavedGame& g)
-{
-    g.landedOnUnowned = in.u8();
-    for (uint8_t& d : g.dice)
-        d = in.u8();
-    g.moveTotal = in.i16();
-    g.doublesCount = in.i16();
-    g.rolledDoubles = in.u8();
-    g.cheatRoll = version >= kSaveVersionCheatRoll ? in.u8() : 0;
-    g.randomSeed = in.i32();
-    readHouseRules(in, version, g.houseRules);
-    g.incomeTaxDivisor = in.i32();
-    g.incomeTax = in.i32();
-    g.luxuryTax = in.i32();
-    g.bail = in.i32();
-    g.maxJailTurns = in.u8();
-    g.mortgageInterestDivisor = in.i32();
-    g.jackpot = in.i32();
-    g.lastJackpotPaid = in.i32();
-    g.tradeSeats[0] = in.i16();
-    g.tradeSeats[1] = in.i16();
-    g.lastDeck = in.i16();
-    g.deckSize = version != kSaveVersionShortHeader ? in.i32() : CardDeckManager::kCardCount;
-    for (SavedGame::Deck& d : g.decks) {
-        d.lastCard = in.i16();
-        d.jailCardHeld = in.u8();
-        d.drawPosition = in.i16();
-        for (int16_t& c : d.order)
-            c = in.i16();
-    }
-    g.cardRentModifier = in.u8();
-    g.handlingCard = in.u8();
-    for (int sq = 0; sq < kSquares; ++sq) {
-        g.owner[sq] = in.i16();
-        g.level[sq] = in.i16();
-    }
-    g.buildingSeat = in.i16();
-    g.buildTotal = in.i32();
-    for (int16_t& v : g.pendingLevels)
-        v = in.i16();
-    g.limitedBank = in.u8();
-    g.housesInBank = in.i16();
-    g.hotelsInBank = in.i16();
-    g.pendingHouses = in.i16();
-    g.pendingHotels = in.i16();
-    g.auctionMode = in.i32();
-    g.auctionInProgress = in.u8();
-    g.auctionLeader = in.i16();
-    g.auctionPrice = in.i32();
-    g.auctionDecided = in.u8();
-    g.auctionTie = in.u8();
-    for (int32_t& b : g.auctionBids)
-        b = in.i32();
-    for (int16_t& v : g.controllerAuction)
-        v = in.i16();
-    for (int s = 0; s < kSeats; ++s) {
-        for (int sq = 0; sq < kSquares; ++sq) {
-            g.pricePaid[s][sq] = in.i32();
-            g.turnsOwned[s][sq] = in.i16();
-        }
-    }
-    for (int sq = 0; sq < kSquares; ++sq) {
-        g.landedCount[sq] = in.i16();
-        g.income[sq] = in.i32();
-    }
-    g.gameRunning = in.u8();
-    if (version >= kSaveVersionSpeed) {
-        for (int k = 0; k < 2; ++k) {
-            g.diceStats.rolls[k] = in.i32();
-            for (int t = 0; t < 11; ++t)
-                g.diceStats.totals[k][t] = in.i32();
-        }
-    }
-    g.flagA = version >= kSaveVersionPurchasePrompt ? in.u8() : 0;
-    g.flagB = in.u8();
-    g.flagC = in.u8();
-    g.hasTimeStamp = version >= kSaveVersionTimeStamp;
-    g.timeStamp = g.hasTimeStamp ? in.i32() : 0;
-    return !in.failed();
-}
 
 bool Game::checkSavedGame(const SavedGame& g) const
 {
@@ -285,7 +115,7 @@ int Game::canLoadGame(const char* data, unsigned len, unsigned version)
         return 0;
     in = RecordReader(data, len);
     SavedGame g;
-    if (!readHeader(in, version, g))
+    if (!parseSavedHeader(in, version, g))
         return 0;
     if (m_pfnIsKnownAssetSet == nullptr)
         return 1;

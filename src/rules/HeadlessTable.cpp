@@ -6,14 +6,6 @@
 
 namespace {
 
-// Seeding clock of a pinned game: counts up from the configured C seed, so a
-// replay with the same seeds reseeds the C library generator identically.
-int g_pinnedClock = 0;
-int pinnedSeconds()
-{
-    return ++g_pinnedClock;
-}
-
 const int kMaxCardMoves = 3;
 
 } // namespace
@@ -25,8 +17,7 @@ HeadlessTable::HeadlessTable(NetGame& game)
 
 HeadlessTable::~HeadlessTable()
 {
-    if (m_pfnSavedClock != nullptr)
-        tarnex::TXUtil::m_pfnCalendarSeconds = m_pfnSavedClock;
+    tarnex::TXUtil::endReplay();
     m_Game.setCallbacks(GameCallbacks(), nullptr);
 }
 
@@ -67,10 +58,6 @@ void HeadlessTable::log(const GameLogEvent& event)
 void HeadlessTable::setUpGame(short seats, int gameType, unsigned mtSeed, int cSeed)
 {
     m_MoneyLog.clear();
-    g_pinnedClock = cSeed;
-    if (m_pfnSavedClock == nullptr)
-        m_pfnSavedClock = tarnex::TXUtil::m_pfnCalendarSeconds;
-    tarnex::TXUtil::m_pfnCalendarSeconds = &pinnedSeconds;
     tarnex::TXUtil::seedForReplay(mtSeed, cSeed);
 
     GameCallbacks cb;

@@ -10,7 +10,7 @@ class NetGame;
 class Player;
 
 // What the headless drivers (scripted seats, computer seats) share in
-// standing in for the game flow controller: the pinned seeding clock, the
+// standing in for the game flow controller: the replayed seeds, the
 // money callback and its log, the game's start-up, salary, the square's
 // follow-up after a move and a hash of the observable state. A derived driver
 // decides how its seats roll, buy, raise money and end the game.
@@ -37,10 +37,10 @@ public:
 protected:
     // The game must have a rule pack loaded (Game::loadRuleSet).
     explicit HeadlessTable(NetGame& game);
-    // Restores the seeding clock and detaches the money callback.
+    // Ends the replay of seeds and detaches the money callback.
     virtual ~HeadlessTable();
 
-    // Clears the money log, seeds both generators, pins the seeding clock,
+    // Clears the money log, replays seeds from the given ones (TXUtil),
     // hooks the money callback and sets up the game up to Game::init.
     void setUpGame(short seats, int gameType, unsigned mtSeed, int cSeed);
     // After the seats are configured: starts the game and logs kStart.
@@ -70,6 +70,4 @@ private:
     static int moneyCB(void* user, short from, short to, int amount, int reason);
     static void buildingsCB(void* user, short seat, short square, short oldLevel, short newLevel);
     static void propertyStateCB(void* user, short seat, short square, int state, int amount);
-
-    int (*m_pfnSavedClock)() = nullptr;
 };

@@ -6,7 +6,10 @@
 #include "rules/NetPayload.h"
 #include "rules/RecordReader.h"
 #include "rules/RecordWriter.h"
+#include "rules/SavedFields.h"
 #include "rules/SavedSeat.h"
+
+#include <algorithm>
 
 bool NetPlayer::isRemote() const
 {
@@ -127,31 +130,35 @@ void NetPlayer::showingUpgradePopup()
     sendSeatCommand(kGameCmdUpgradePrompt, nullptr);
 }
 
+template <class IO> bool NetPlayer::describeNetSeat(IO& io, SavedSeat& r)
+{
+    io.onParse([&r] { r.hasNet = true; });
+    io.i32(r.clientId, m_iClientId);
+    // The writer stores the whole name; a reader takes as many units as the
+    // length says, at most the name's room.
+    io.i32(r.nameUnits, readOnly([] { return kNetNameUnits; }));
+    if (!io.require(r.nameUnits >= 0))
+        return false;
+    const int n = std::min(r.nameUnits, kNetNameUnits);
+    for (int i = 0; i < n; ++i)
+        io.i16(r.netName[i], m_szName[i]);
+    return io.ok();
+}
+
 void NetPlayer::saveGame(RecordWriter& out, unsigned version, bool tableTop)
 {
     Player::saveGame(out, version, tableTop);
-    out.i32(m_iClientId);
-    out.i32(kNetNameUnits);
-    for (char16_t c : m_szName)
-        out.i16(c);
+    SaveFields io(out);
+    SavedSeat record;
+    describeNetSeat(io, record);
 }
 
-bool NetPlayer::readSavedSeat(
-    RecordReader& in, unsigned version, bool tableTop, SavedSeat& rec) const
+bool NetPlayer::readSavedSeat(RecordReader& in, unsigned version, bool tableTop, SavedSeat& rec)
 {
     if (!Player::readSavedSeat(in, version, tableTop, rec))
         return false;
-    rec.hasNet = true;
-    rec.clientId = in.u32();
-    const int32_t n = in.i32();
-    if (n < 0) {
-        in.fail();
-        return false;
-    }
-    rec.nameUnits = n > kNetNameUnits ? kNetNameUnits : n;
-    for (int i = 0; i < rec.nameUnits; ++i)
-        rec.netName[i] = static_cast<char16_t>(in.u16());
-    return !in.failed();
+    ParseFields io(in);
+    return describeNetSeat(io, rec);
 }
 
 void NetPlayer::applySavedSeat(const SavedSeat& rec, unsigned version)
@@ -162,7 +169,7 @@ void NetPlayer::applySavedSeat(const SavedSeat& rec, unsigned version)
     SetProfileIndex(rec.profile);
     if (!rec.hasNet)
         return;
-    m_iClientId = rec.clientId;
-    for (int i = 0; i < rec.nameUnits; ++i)
-        m_szName[i] = rec.netName[i];
+    SavedSeat record = rec;
+    CommitFields io;
+    describeNetSeat(io, record);
 }

@@ -48,11 +48,13 @@ public:
 
     // Saved game: Player's record, then i32 client id, i32 16, 32 bytes of name.
     void saveGame(RecordWriter& out, unsigned version, bool tableTop) override;
-    bool readSavedSeat(
-        RecordReader& in, unsigned version, bool tableTop, SavedSeat& rec) const override;
+    bool readSavedSeat(RecordReader& in, unsigned version, bool tableTop, SavedSeat& rec) override;
     void applySavedSeat(const SavedSeat& rec, unsigned version) override;
 
 private:
+    // The network identity after the seat's record: client id, name length
+    // in UTF-16 units, the name.
+    template <class IO> bool describeNetSeat(IO& io, SavedSeat& r);
     void sendSeatCommand(GameCmd cmd, const short* square);
 
     NetGame* m_pNetGame = nullptr;

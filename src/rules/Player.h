@@ -60,9 +60,9 @@ public:
     // Writes this seat's record in `version` of the saved-game layout.
     virtual void saveGame(RecordWriter& out, unsigned version, bool tableTop);
     // Reads a seat record into `rec` without applying it; false when short.
-    virtual bool readSavedSeat(
-        RecordReader& in, unsigned version, bool tableTop, SavedSeat& rec) const;
-    // Applies a record read by readSavedSeat (versions below 3 get the defaults).
+    virtual bool readSavedSeat(RecordReader& in, unsigned version, bool tableTop, SavedSeat& rec);
+    // Applies a record read by readSavedSeat (fields a version does not store
+    // take the record's defaults).
     virtual void applySavedSeat(const SavedSeat& rec, unsigned version);
     const std::string& getTokenName() const { return m_TokenName; }
     void setTokenName(const std::string& name) { m_TokenName = name; }
@@ -175,6 +175,9 @@ public:
     void setRentQuestionPending(bool pending) { m_bSavedAIFlag = pending; }
 
 protected:
+    // The seat's saved fields, described once and walked by saving, parsing
+    // and committing (IO: SaveFields, ParseFields, CommitFields).
+    template <class IO> bool describeSeat(IO& io, SavedSeat& r, unsigned version, bool tableTop);
     void tellJail(bool inJail);
     void payFine(int amount);
     int buildingSaleValue(short sq, bool fullPrice) const;

@@ -82,5 +82,4 @@ struct SavedGame {
     uint8_t flagB = 0;
     uint8_t flagC = 0;
     int32_t timeStamp = 0;
-    bool hasTimeStamp = false;
 };

@@ -54,6 +54,6 @@ struct SavedSeat {
     // Network seat extension (absent for a plain seat).
     bool hasNet = false;
     uint32_t clientId = 0;
-    int nameUnits = 0; // UTF-16 units of netName read
+    int32_t nameUnits = 0; // the stored name length in UTF-16 units (netName holds at most 16)
     char16_t netName[kNetNameUnits] = {};
 };

@@ -15,7 +15,7 @@ public:
         short seats = 2; // 2-4
         int gameType = 0; // 0 classic, 3 speed board
         unsigned mtSeed = 1; // shared generator seed
-        int cSeed = 1; // C library seed; also pins the seeding clock
+        int cSeed = 1; // C library seed; later reseeds count up from it
         int maxTurns = 4000; // safety stop
         int buildReserve = 150; // cash a seat keeps when building
     };
@@ -24,7 +24,7 @@ public:
     // The game must have a rule pack loaded (Game::loadRuleSet).
     explicit ScriptedGame(NetGame& game);
 
-    // Seeds both generators, pins the seeding clock, sets the type and seats
+    // Seeds both generators (a replay: see TXUtil::seedForReplay), sets the type and seats
     // (all local humans driven by the script) and starts the game.
     void start(const Config& config);
     // One turn of the next seat (one roll). Returns false once the game is over.

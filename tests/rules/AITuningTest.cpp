@@ -1,5 +1,6 @@
 #include "RulesFixture.h"
 
+#include "platform/os/Clock.h"
 #include "platform/os/StoragePaths.h"
 #include "rules/AIPlayer.h"
 
@@ -199,6 +200,21 @@ TEST(AIPlayerDataTest, DefaultTableEdges)
     EXPECT_EQ(d.GetAIGroupValueModifier(1), 25);
     d.SetProfileToUse(0);
     EXPECT_EQ(d.GetAIGroupFromPriority(1), 4);
+}
+
+// A new seat's profile is drawn with the low 31 bits of the platform's
+// absolute time as the bound: when they are 0 the draw is skipped and
+// profile 0 taken, leaving the shared generator untouched.
+TEST(AIProfileTest, ProfileDrawFollowsThePlatformClock)
+{
+    Platform::Os::SetWallClockSource([]() -> uint64_t { return 2147483648ull * 1000000000ull; });
+    tarnex::TXUtil::seedForReplay(5, 5);
+    const Qorv::VantryDavivov::AIPlayerData data;
+    EXPECT_EQ(data.GetProfileInUse(), 0);
+    Qorv::StdC::RandomMersenneTwister reference(5);
+    EXPECT_EQ(tarnex::TXUtil::m_RandomMersenneTwister.RandomUint32Uniform(1000),
+        reference.RandomUint32Uniform(1000));
+    Platform::Os::SetWallClockSource(nullptr);
 }
 
 } // namespace

@@ -32,19 +32,11 @@ struct GameDevice {
     bool loaded = false;
 };
 
-// A seeding clock a test can rewind, so two games replay the same seeds.
+// Rewinds the seeds, so two games replay the same draws.
 struct ReplayClock {
-    static int& value()
-    {
-        static int v = 0;
-        return v;
-    }
-    static int next() { return ++value(); }
-    // Seeds both generators and the clock identically.
+    // Seeds both generators and the reseeds that follow identically.
     static void rewind(int seed)
     {
-        value() = seed;
-        tarnex::TXUtil::m_pfnCalendarSeconds = &ReplayClock::next;
         tarnex::TXUtil::seedForReplay(static_cast<unsigned>(seed), seed);
     }
 };

@@ -1,11 +1,11 @@
 #include "GameDevice.h"
 
+#include "platform/os/Clock.h"
 #include "rules/AIPlayer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <ctime>
 
 namespace {
 
@@ -51,6 +51,16 @@ const size_t kSeat0 = 144; // after the 4-seat header
 const size_t kSeatSize = 469 + 40; // Player record + network extension
 const size_t kSection = kSeat0 + 4 * kSeatSize;
 const size_t kOwners = kSection + 157;
+
+// The wall clock pinned to one second for the life of the object.
+struct PinnedWallClock {
+    static constexpr int64_t kSeconds = 1700000000;
+    PinnedWallClock()
+    {
+        Platform::Os::SetWallClockSource([]() -> uint64_t { return kSeconds * 1000000000; });
+    }
+    ~PinnedWallClock() { Platform::Os::SetWallClockSource(nullptr); }
+};
 
 ScriptedGame::Config config(int type, int seed)
 {
@@ -161,19 +171,43 @@ TEST(SavedGameTest, EveryVersionWritesItsLayoutAndLoadsBack)
         GameDevice r;
         ScriptedGame other(r.game);
         other.start(config(0, 9));
+        const PinnedWallClock clock;
         ASSERT_EQ(r.game.loadGame(b.data(), unsigned(b.size()), c.version, true), int(b.size()));
         EXPECT_EQ(r.blob(c.version), b);
         EXPECT_EQ(r.game.getPlayer(0)->getAILevel(), a.game.getPlayer(0)->getAILevel());
-        if (c.version >= 54)
-            EXPECT_EQ(r.game.m_iTimeStamp, 1234);
-        else
-            EXPECT_GE(r.game.m_iTimeStamp, static_cast<int>(std::time(nullptr)) - 60);
+        // A blob without a time stamp is stamped when it is loaded.
+        EXPECT_EQ(r.game.m_iTimeStamp, c.version >= 54 ? 1234 : int(PinnedWallClock::kSeconds));
         if (c.version == 2) {
             // Strengths are stored one lower; bonuses read as all used (off).
             EXPECT_EQ(
                 static_cast<int32_t>(u32At(b, 141 + 54)), a.game.getPlayer(0)->getAILevel() - 1);
             EXPECT_EQ(r.game.getPlayer(0)->getBonusFlags(), -1);
         }
+    }
+}
+
+// Saving leaves the game as it was; only writing for a peer below version 3,
+// whose blob has no room for them, clears the bonuses flag and the dice
+// statistics.
+TEST(SavedGameTest, SavingLeavesTheModelAsItWas)
+{
+    for (unsigned version : {54u, 7u, 3u, 2u, 1u}) {
+        SCOPED_TRACE(version);
+        GameDevice a;
+        ScriptedGame script(a.game);
+        script.start(config(0, 5));
+        for (int t = 0; t < 15; ++t)
+            script.playTurn();
+        a.game.m_bBonusesOn = true;
+        ASSERT_GT(a.game.getDiceStats().rolls[0] + a.game.getDiceStats().rolls[1], 0);
+        const std::vector<char> before = a.blob();
+        a.blob(version);
+        if (version >= 3) {
+            EXPECT_EQ(a.blob(), before);
+            continue;
+        }
+        EXPECT_FALSE(a.game.m_bBonusesOn);
+        EXPECT_EQ(a.game.getDiceStats().rolls[0] + a.game.getDiceStats().rolls[1], 0);
     }
 }
 

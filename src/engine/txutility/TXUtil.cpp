@@ -1,15 +1,16 @@
 #include "engine/txutility/TXUtil.h"
 
+#include "platform/os/Clock.h"
+
 #include <cstdlib>
-#include <ctime>
 
 namespace tarnex {
 
 namespace {
-int calendarSeconds()
-{
-    return static_cast<int>(std::time(nullptr));
-}
+// While a replay runs, the C library seeds count up from its seed instead of
+// following the clock, so the same seeds give the same game.
+bool g_replaySeeds = false;
+int g_replaySeed = 0;
 } // namespace
 
 Qorv::StdC::RandomMersenneTwister TXUtil::m_RandomMersenneTwister(0xFFFFFFFFu);
@@ -20,7 +21,6 @@ char TXUtil::m_szLanguageString[3] = "en";
 char TXUtil::m_szLocaleString[3] = "en";
 float TXUtil::m_fTotalTime = 0.0f;
 float TXUtil::m_fTimeAccel = 1.0f;
-int (*TXUtil::m_pfnCalendarSeconds)() = &calendarSeconds;
 
 unsigned TXUtil::crc32(unsigned start, const unsigned char* data, unsigned len)
 {
@@ -44,7 +44,8 @@ void TXUtil::InitRandomMersenneTwister()
 
 void TXUtil::reseedCRandom()
 {
-    m_iRndSeed = m_pfnCalendarSeconds();
+    m_iRndSeed
+        = g_replaySeeds ? ++g_replaySeed : static_cast<int>(Platform::Os::WallClockSeconds());
     std::srand(static_cast<unsigned>(m_iRndSeed));
 }
 
@@ -54,6 +55,13 @@ void TXUtil::seedForReplay(unsigned mtSeed, int cSeed)
     m_RandomMersenneTwisterInitialized = true;
     m_iRndSeed = cSeed;
     std::srand(static_cast<unsigned>(cSeed));
+    g_replaySeeds = true;
+    g_replaySeed = cSeed;
+}
+
+void TXUtil::endReplay()
+{
+    g_replaySeeds = false;
 }
 
 unsigned TXUtil::randomInt(unsigned n)

@@ -70,11 +70,16 @@ public:
     // min + (max - min) * randomInt(2^31 - 1) / 2^31.
     static float randomFloat(float min, float max);
 
-    // Stores the calendar time as the C library seed and seeds rand() with it.
+    // Stores the calendar time (the platform's wall clock, in seconds) as the
+    // C library seed and seeds rand() with it; during a replay the next seed
+    // of the replay instead.
     static void reseedCRandom();
 
-    // Seeds both generators with fixed values (tests and replays).
+    // Seeds both generators with fixed values and starts a replay: later
+    // reseeds take cSeed + 1, cSeed + 2, ... (tests and seeded games).
     static void seedForReplay(unsigned mtSeed, int cSeed);
+    // Ends a replay: reseeds follow the clock again.
+    static void endReplay();
 
     // Sorts the index range [first, last] ascending: compare(context, i, j)
     // is negative when i goes before j; swap exchanges two indices.
@@ -86,10 +91,6 @@ public:
     // from `corner`, into native screen coordinates from the top-left.
     static void transformRectWithOrientation(TXRectF& rect, ScreenOrigin corner);
     static void transformRectWithOrientation(TXRect& rect, ScreenOrigin corner);
-
-    // Calendar seconds used to seed the C library generator; replaceable so a
-    // replay can pin the seeds the rules take from the clock.
-    static int (*m_pfnCalendarSeconds)();
 
     static Qorv::StdC::RandomMersenneTwister m_RandomMersenneTwister;
     static bool m_RandomMersenneTwisterInitialized;

@@ -1,5 +1,6 @@
 #pragma once
-// The host's clocks, read with clock_gettime.
+// The host's clocks, read with clock_gettime. Every wall-clock read of the
+// game goes through WallClockNanoseconds, so a test can set the time.
 
 #include <cstdint>
 
@@ -10,5 +11,13 @@ uint64_t MonotonicNanoseconds();
 
 // Nanoseconds since 1970-01-01 UTC on the wall clock (may jump when set).
 uint64_t WallClockNanoseconds();
+
+// Whole seconds since 1970-01-01 UTC on the wall clock.
+int64_t WallClockSeconds();
+
+// Replaces the wall clock (tests set the time with it); null restores the
+// host's clock. Thread-safe.
+using WallClockSource = uint64_t (*)();
+void SetWallClockSource(WallClockSource source);
 
 } // namespace Platform::Os

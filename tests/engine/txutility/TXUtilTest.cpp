@@ -1,4 +1,5 @@
 #include "engine/txutility/TXUtil.h"
+#include "platform/os/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,22 @@ TEST(TXUtilTest, SpunDrawKeepsTheLastOfElevenToTwentyDraws)
         TXUtil::seedForReplay(1234, cSeed);
         EXPECT_EQ(TXUtil::randomInt(6), expected);
     }
+}
+
+// The C library seed is the platform's wall clock in seconds; a replay counts
+// its seeds up from the one it was given instead.
+TEST(TXUtilTest, ReseedsFollowTheClockOutsideAReplay)
+{
+    Platform::Os::SetWallClockSource([]() -> uint64_t { return 4242ull * 1000000000ull + 7; });
+    TXUtil::seedForReplay(1, 100);
+    TXUtil::reseedCRandom();
+    EXPECT_EQ(TXUtil::m_iRndSeed, 101);
+    TXUtil::reseedCRandom();
+    EXPECT_EQ(TXUtil::m_iRndSeed, 102);
+    TXUtil::endReplay();
+    TXUtil::reseedCRandom();
+    EXPECT_EQ(TXUtil::m_iRndSeed, 4242);
+    Platform::Os::SetWallClockSource(nullptr);
 }
 
 TEST(TXUtilTest, DrawOfOneStillConsumesTheGenerator)
