@@ -56,7 +56,8 @@ function(davivov_tests area)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${target} PRIVATE
     DAVIVOV_FIXTURES_DIR="${DAVIVOV_FIXTURES_DIR}"
-    DAVIVOV_BUNDLE_DIR="${DAVIVOV_BUNDLE_DIR}")
+    DAVIVOV_BUNDLE_DIR="${DAVIVOV_BUNDLE_DIR}"
+    DAVIVOV_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1")

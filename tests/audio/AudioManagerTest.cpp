@@ -198,7 +198,7 @@ TEST(AudioManager, TheEffectsRenderAtTheirLoudness)
     wav.mRate = 44100;
     wav.mChannels = 2;
     wav.mSamples = rig.mpSink->Captured();
-    EXPECT_TRUE(SoundAsset::WriteWav("audio-effects-render.wav", wav));
+    EXPECT_TRUE(SoundAsset::WriteWav(DAVIVOV_TEST_OUTPUT_DIR "/audio-effects-render.wav", wav));
 }
 
 } // namespace

@@ -18,7 +18,7 @@ struct PngSpec {
     unsigned alphaEntries = 0; // palette images: tRNS entries (fewer than the palette)
 };
 
-// Samples are a fixed pattern of the spec; palette indices stay below the palette size.
+// Samples follow a fixed pattern per description; palette indices stay below the palette size.
 std::vector<uint8_t> EncodePng(const PngSpec& spec);
 
 // An 8-bit RGBA PNG of the given pixels (rows top to bottom, R, G, B, A).
