@@ -4,10 +4,22 @@
 // has a short action in one of the phase files (GameController_*events.cpp).
 #include "flow/GameController.h"
 
+#include "core/trace/TracePoint.h"
 #include "flow/ControllerEvents.h"
 #include "flow/events/Records.h"
 
 #include <string>
+
+namespace {
+
+const char* const kTraceGroup = "Flow";
+// Dock presses the controller has no action for.
+constexpr unsigned kDockNoAction1 = 10287;
+constexpr unsigned kDockNoAction2 = 10296;
+constexpr unsigned kDockNoAction3 = 10314;
+constexpr unsigned kDockNoAction4 = 10051;
+
+} // namespace
 
 int GameController::handleEvent(unsigned id, void* data)
 {
@@ -36,7 +48,12 @@ int GameController::handleEvent(unsigned id, void* data)
         || handleBuildEvent(id, data, result) || handlePauseEvent(id, data, result)
         || handleMenuEvent(id, data, result) || handleOptionEvent(id, data, result))
         return result;
-    // A number without an action is consumed and its data left alone.
+    // A number without an action is consumed; its data is left to its
+    // sender (the controller cannot know what it points to). The dock's own
+    // numbers without an action are expected and not logged.
+    if (id != kDockNoAction1 && id != kDockNoAction2 && id != kDockNoAction3
+        && id != kDockNoAction4)
+        QORV_TRACE(kTraceGroup, Qorv::Trace::kLevelInfo, "event %u has no action", id);
     return 1;
 }
 

@@ -46,6 +46,12 @@ void UIManager::freeEventData(unsigned id, void* data)
     case kUiSetupRecord:
         delete static_cast<GameSetupData*>(data);
         break;
+    case kUiSetupConfirmed:
+        // A setup built for this event (quick game, play now); the shared
+        // record is never freed.
+        if (data != &m_GameSetupData)
+            delete static_cast<GameSetupData*>(data);
+        break;
     case kUiHouseRules:
         delete static_cast<HouseRulesData*>(data);
         break;
