@@ -1,39 +1,12 @@
 // rulepack: compiles a readable rule-pack source into "pack.bin".
 // Usage: rulepack SOURCE.json OUTPUT.bin [--version N]
 
+#include "BuilderFiles.h"
 #include "RulePackCompiler.h"
 
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-
-namespace {
-
-bool readJson(const char* path, Json::Value& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    return Json::parseFromStream(builder, in, &out, &errors);
-}
-
-bool writeAtomically(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-        if (!out)
-            return false;
-    }
-    return std::rename(temp.c_str(), path.c_str()) == 0;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -42,8 +15,9 @@ int main(int argc, char** argv)
         return 2;
     }
     Json::Value source;
-    if (!readJson(argv[1], source)) {
-        std::cerr << "rulepack: cannot read JSON from " << argv[1] << "\n";
+    std::string error;
+    if (!ReadJsonFile(argv[1], source, error)) {
+        std::cerr << "rulepack: cannot read JSON from " << argv[1] << ": " << error << "\n";
         return 1;
     }
     const int version = (argc == 5) ? std::atoi(argv[4]) : source["version"].asInt();
@@ -52,7 +26,7 @@ int main(int argc, char** argv)
         std::cerr << "rulepack: " << argv[1] << ": " << compiler.error() << "\n";
         return 1;
     }
-    if (!writeAtomically(argv[2], compiler.bytes())) {
+    if (!WriteFileAtomically(argv[2], compiler.bytes())) {
         std::cerr << "rulepack: cannot write " << argv[2] << "\n";
         return 1;
     }

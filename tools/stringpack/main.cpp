@@ -5,6 +5,7 @@
 // The default is the game's variant: version 5, little-endian, u32 offsets,
 // hashed ids. Versions below 3 imply u16 offsets, below 4 an indexed pack.
 
+#include "BuilderFiles.h"
 #include "StringPackWriter.h"
 
 #include <cstdio>
@@ -56,19 +57,6 @@ bool ReadWhole(const char* path, std::string& out)
     return !in.bad();
 }
 
-bool WriteAtomically(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-        if (!out)
-            return false;
-    }
-    return std::rename(temp.c_str(), path.c_str()) == 0;
-}
-
 int Fail(const std::string& message)
 {
     std::cerr << "stringpack: " << message << "\n";
@@ -94,7 +82,7 @@ int main(int argc, char** argv)
         return Fail(std::string(argv[1]) + ": " + error);
     if (!StringPack::WritePack(strings, format, bytes, error))
         return Fail(std::string(argv[1]) + ": " + error);
-    if (!WriteAtomically(argv[2], bytes))
+    if (!WriteFileAtomically(argv[2], bytes))
         return Fail(std::string("cannot write ") + argv[2]);
     return 0;
 }

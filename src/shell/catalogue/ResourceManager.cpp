@@ -2,11 +2,8 @@
 
 namespace Qorv::VantryDavivov {
 
-std::string ResourceData::GetData(const std::string& key) const
-{
-    auto it = m_Values.find(key);
-    return it == m_Values.end() ? std::string() : it->second;
-}
+const char* (*ResourceManager::sGetRootDownloadDir)() = nullptr;
+int (*ResourceManager::sGetGameType)() = nullptr;
 
 ResourceManager* ResourceManager::Get()
 {
@@ -14,70 +11,69 @@ ResourceManager* ResourceManager::Get()
     return &catalogue;
 }
 
-namespace {
-
-ResourceData Token(const char* name, const char* stringId)
-{
-    return ResourceData(name, std::string("ResourceFolder/Tokens/") + name,
-        {{"StringID", stringId}, {"SoundsDir", "sounds"}});
-}
-
-} // namespace
-
 ResourceManager::ResourceManager()
+    : OverrrideSystemManager(Allocator::ICoreAllocator::GetDefaultAllocator())
 {
-    m_Sets[kAssetBoardElements] = {
-        ResourceData("Devavor", "ResourceFolder/BoardElements/Devavor", {}),
-    };
-    m_Sets[kAssetEnvironments] = {
-        ResourceData("Kitchen", "ResourceFolder/Environments/Kitchen", {}),
-        ResourceData("Harbour", "ResourceFolder/Environments/Harbour", {}),
-    };
-    // String ids of the token names in the string packs (decimal, as stored).
-    m_Sets[kAssetTokens] = {
-        Token("Hat", "1684300801"),
-        Token("Car", "1684300802"),
-        Token("Dog", "1684300803"),
-        Token("Cat", "1684300804"),
-        Token("Ship", "1684300805"),
-        Token("Helicopter", "1684300806"),
-    };
-    m_Sets[kAssetRushTokens] = {
-        Token("Hat", "1684300801"),
-        Token("Car", "1684300802"),
-        Token("Dog", "1684300803"),
-        Token("Cat", "1684300804"),
-    };
+    Refresh();
 }
 
-std::vector<const ResourceData*> ResourceManager::GetAssetDataSets(int category) const
+ResourceManager::~ResourceManager()
 {
-    std::vector<const ResourceData*> out;
-    auto it = m_Sets.find(category);
-    if (it != m_Sets.end()) {
-        for (const ResourceData& set : it->second)
-            out.push_back(&set);
-    }
-    return out;
+    ClearResources();
+}
+
+void ResourceManager::ClearResources()
+{
+    m_categories.clear();
+}
+
+int ResourceManager::LookupCategory(int category) const
+{
+    if (category == kAssetTokens && sGetGameType != nullptr && sGetGameType() == kSpeedDieGameType)
+        return kAssetRushTokens;
+    return category;
+}
+
+const ResourceManager::SetList* ResourceManager::Sets(int category) const
+{
+    const auto it = m_categories.find(LookupCategory(category));
+    return it == m_categories.end() ? nullptr : &it->second;
 }
 
 const ResourceData* ResourceManager::GetAssetDataSet(int category, const std::string& name) const
 {
-    for (const ResourceData* set : GetAssetDataSets(category)) {
-        if (set->GetName() == name)
-            return set;
-    }
-    return nullptr;
+    const int index = GetAssetIndex(category, name);
+    return index < 0 ? nullptr : (*Sets(category))[size_t(index)].get();
 }
 
 int ResourceManager::GetAssetIndex(int category, const std::string& name) const
 {
-    const std::vector<const ResourceData*> sets = GetAssetDataSets(category);
-    for (size_t i = 0; i < sets.size(); ++i) {
-        if (sets[i]->GetName() == name)
-            return int(i);
+    const SetList* sets = Sets(category);
+    if (sets == nullptr)
+        return -1;
+    for (size_t i = 0; i < sets->size(); ++i) {
+        if ((*sets)[i]->GetName() == name)
+            return static_cast<int>(i);
     }
     return -1;
+}
+
+std::vector<const ResourceData*> ResourceManager::GetAssetDataSets(int category) const
+{
+    std::vector<const ResourceData*> copy;
+    if (const SetList* sets = Sets(category)) {
+        for (const auto& set : *sets)
+            copy.push_back(set.get());
+    }
+    return copy;
+}
+
+std::vector<std::string> ResourceManager::GetAssetSetList(int category) const
+{
+    std::vector<std::string> names;
+    for (const ResourceData* set : GetAssetDataSets(category))
+        names.push_back(set->GetName());
+    return names;
 }
 
 } // namespace Qorv::VantryDavivov

@@ -1,61 +1,100 @@
 #pragma once
-// The asset catalogue: the bundle's asset sets by category, in catalogue
-// order. Until the catalogue reads the bundle's set definitions it answers
-// with the sets the sample bundle ships (board elements, environments,
-// tokens), each with its definition values.
+// The asset catalogue: the game's content sets by category. Each root folder
+// ("ResourceFolder/" of the download root, then of the bundle) holds one
+// folder per category, named as the kCategory...Name constants in any case;
+// each category folder holds one folder per set with its definition, and
+// optionally "AssetSetOrder.json", whose member names are set names to list
+// first, in that order. A set found in both roots is listed twice, the
+// downloaded copy first, so lookups by name find the download.
+//
+// Sets are scanned in byte order of their folder names, so the catalogue is
+// the same on every file system. While the game flow runs a speed-die game,
+// lookups of Tokens answer with RushTokens. Main thread only.
 
-#include <map>
+#include "files/tuning/OverrrideSystemManager.h"
+#include "shell/catalogue/ResourceData.h"
+
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Qorv::VantryDavivov {
 
-enum AssetCategoryID : int {
-    kAssetBoards = 1,
-    kAssetBoardElements = 2,
-    kAssetEnvironments = 3,
-    kAssetTokens = 4,
-    kAssetRushTokens = 5,
-    kAssetRushTokensLevel2 = 6,
-    kAssetTokenPacks = 7,
-};
-
-// One asset set: its name, folder and definition values.
-class ResourceData {
+class ResourceManager : public OverrrideSystemManager {
 public:
-    ResourceData(std::string name, std::string folder, std::map<std::string, std::string> values)
-        : m_Name(std::move(name))
-        , m_Folder(std::move(folder))
-        , m_Values(std::move(values))
-    {
-    }
-    const std::string& GetName() const { return m_Name; }
-    const std::string& GetFolder() const { return m_Folder; }
-    // The value under `key`, empty when absent.
-    std::string GetData(const std::string& key) const;
-    bool DataExists(const std::string& key) const { return m_Values.count(key) != 0; }
+    enum AssetCategoryID : int {
+        kAssetBoards = 1,
+        kAssetBoardElements = 2,
+        kAssetEnvironments = 3,
+        kAssetTokens = 4,
+        kAssetRushTokens = 5,
+        kAssetRushTokensLevel2 = 6,
+        kAssetTokenPacks = 7,
+    };
+    enum RootPathID : int { kRootBundle = 1, kRootDownload = 2 };
 
-private:
-    std::string m_Name;
-    std::string m_Folder;
-    std::map<std::string, std::string> m_Values;
-};
+    static constexpr const char* kCategoryBoardName = "Boards";
+    static constexpr const char* kCategoryBoardElementName = "BoardElements";
+    static constexpr const char* kCategoryEnvironmentName = "Environments";
+    static constexpr const char* kCategoryTokenName = "Tokens";
+    static constexpr const char* kCategoryTokenRushName = "RushTokens";
+    static constexpr const char* kCategoryTokenRushLevelTwoName = "RushTokensLevel2";
+    static constexpr const char* kCategoryTokenPackName = "TokenPacks";
+    static constexpr const char* kOrderFileName = "AssetSetOrder.json";
+    static constexpr const char* kResourceFolderName = "ResourceFolder/";
+    // The game flow's game type in which Tokens lookups answer RushTokens.
+    static constexpr int kSpeedDieGameType = 3;
 
-class ResourceManager {
-public:
+    // The catalogue, built from disk on first use.
     static ResourceManager* Get();
 
-    // The sets of a category in catalogue order (owned by the catalogue).
-    std::vector<const ResourceData*> GetAssetDataSets(int category) const;
-    // The set of that category and name, null when none.
+    // Rebuilds the catalogue from the root folders as they are now.
+    void Refresh();
+    // Deletes every set.
+    void ClearResources();
+
+    // The first set of the category named exactly `name`, or null.
     const ResourceData* GetAssetDataSet(int category, const std::string& name) const;
-    // Position of the set within its category, -1 when none.
+    // Position of that set within its category, or -1.
     int GetAssetIndex(int category, const std::string& name) const;
+    // The category's sets in catalogue order (owned by the catalogue, valid
+    // until the next Refresh); empty for an unknown category.
+    std::vector<const ResourceData*> GetAssetDataSets(int category) const;
+    // The names of the category's sets, in order.
+    std::vector<std::string> GetAssetSetList(int category) const;
+
+    // Neighbours above the catalogue, set by the application module and the
+    // game flow controller. Unset (or answering null or ""): no download root
+    // is scanned; unset: Tokens are never redirected.
+    static const char* (*sGetRootDownloadDir)();
+    static int (*sGetGameType)();
+
+protected:
+    // The order file of the category being scanned.
+    void ParseJson(const std::string& text) override;
 
 private:
-    ResourceManager();
+    using SetList = std::vector<std::unique_ptr<ResourceData>>;
 
-    std::map<int, std::vector<ResourceData>> m_Sets;
+    ResourceManager();
+    ~ResourceManager() override;
+
+    // ResourceManager_scan.cpp
+    void BuildRootPaths();
+    void ScanRoot(const std::u16string& root);
+    void ScanCategory(int category, const std::u16string& folder);
+
+    // Tokens become RushTokens in a speed-die game.
+    int LookupCategory(int category) const;
+    const SetList* Sets(int category) const;
+
+    std::vector<std::pair<RootPathID, std::u16string>> m_rootPaths;
+    std::unordered_map<int, SetList> m_categories;
+    int m_currentCategory = 0;
 };
+
+using enum ResourceManager::AssetCategoryID;
 
 } // namespace Qorv::VantryDavivov
