@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/GameDimensions.h"
+#include "rules/GameType.h"
 #include "rules/HeadlessTable.h"
 
 #include <functional>
@@ -19,9 +20,9 @@ class AIPlayer;
 class AIGameDriver : public HeadlessTable {
 public:
     struct Config {
-        short seats = 4; // 2-4
-        int gameType = 0; // 0 classic, 3 speed board, 4 second speed type
-        int levels[kSeats] = {0, 1, 2, 3}; // computer level per seat
+        short seats = kSeats; // kMinSeatsInPlay to kSeats
+        int gameType = kGameTypeClassic; // a GameType
+        int levels[kSeats] = {0, 1, 2, 3}; // AILevel per seat
         unsigned mtSeed = 1; // shared generator seed
         int cSeed = 1; // C library seed; later reseeds count up from it
         int auctionMode = -1; // -1 keeps the rule set's mode

@@ -69,7 +69,6 @@ private:
     short* m_pOrder[kDeckCount] = {};
     short m_sIndex[kDeckCount] = {};
     int m_iCardCount = kCardCount;
-    int m_iCardSize = CardData::kPackedSize;
     int m_iDeckSize = 0;
     CardData* m_pCards[kDeckCount] = {};
     uint32_t m_uDeckStringID[kDeckCount] = {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/GameDimensions.h"
+#include "rules/GameType.h"
 #include "rules/HeadlessTable.h"
 
 #include <functional>
@@ -12,8 +14,8 @@
 class ScriptedGame : public HeadlessTable {
 public:
     struct Config {
-        short seats = 2; // 2-4
-        int gameType = 0; // 0 classic, 3 speed board
+        short seats = kMinSeatsInPlay; // to kSeats
+        int gameType = kGameTypeClassic; // classic or speed board
         unsigned mtSeed = 1; // shared generator seed
         int cSeed = 1; // C library seed; later reseeds count up from it
         int maxTurns = 4000; // safety stop

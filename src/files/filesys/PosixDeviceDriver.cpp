@@ -2,6 +2,7 @@
 
 #include "core/stdc/Printf.h"
 #include "core/stdc/StringFunctions.h"
+#include "core/trace/TracePoint.h"
 #include "files/filesys/PathRoot.h"
 #include "platform/os/PosixFile.h"
 
@@ -51,6 +52,7 @@ uint32_t PosixDeviceDriver::Open(const char* path, unsigned, Handle**)
     }
     int descriptor = PosixFile::Open(hostPath, PosixFile::kRead, 0666);
     if (descriptor < 0) {
+        QORV_TRACE_ERROR("Files", "device cannot open %s (error %d)", hostPath, -descriptor);
         return 0;
     }
     m_Lock.Lock();
@@ -63,6 +65,7 @@ uint32_t PosixDeviceDriver::Open(const char* path, unsigned, Handle**)
     }
     m_Lock.Unlock();
     PosixFile::Close(descriptor);
+    QORV_TRACE_ERROR("Files", "device cannot open %s: %d files open", hostPath, kMaxOpenFiles);
     return 0;
 }
 
@@ -98,6 +101,9 @@ int64_t PosixDeviceDriver::Read(
     int64_t done = 0;
     while (descriptor >= 0 && done < int64_t(count)) {
         int64_t result = PosixFile::Read(descriptor, bytes + done, size_t(count - done));
+        if (result < 0)
+            QORV_TRACE_ERROR("Files", "device read of file %u failed (error %d)", fileId,
+                static_cast<int>(-result));
         if (result <= 0) {
             break;
         }

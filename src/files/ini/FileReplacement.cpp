@@ -1,5 +1,6 @@
 #include "files/ini/FileReplacement.h"
 
+#include "core/trace/TracePoint.h"
 #include "files/io/FileStream.h"
 #include "platform/os/PosixFile.h"
 
@@ -65,12 +66,21 @@ bool ReplaceFileContents(const char* path, const void* data, uint32_t size)
     const size_t length = path == nullptr ? 0 : std::strlen(path);
     if (length == 0 || length + sizeof(kTemporarySuffix) > FileStream::kMaxPathLength
         || (data == nullptr && size != 0)) {
+        QORV_TRACE_ERROR("Files", "file replacement refused: bad path or data");
         return false;
     }
     char temporary[FileStream::kMaxPathLength];
     std::memcpy(temporary, path, length);
     std::memcpy(temporary + length, kTemporarySuffix, sizeof(kTemporarySuffix));
-    if (!WriteDurably(temporary, data, size) || PosixFile::Rename(temporary, path) != 0) {
+    if (!WriteDurably(temporary, data, size)) {
+        QORV_TRACE_ERROR("Files", "cannot write %s in full", temporary);
+        PosixFile::Remove(temporary);
+        return false;
+    }
+    const int renamed = PosixFile::Rename(temporary, path);
+    if (renamed != 0) {
+        QORV_TRACE_ERROR("Files", "cannot put %s in place of %s (error %d)", temporary, path,
+            renamed < 0 ? -renamed : renamed);
         PosixFile::Remove(temporary);
         return false;
     }

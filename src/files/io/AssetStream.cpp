@@ -1,6 +1,7 @@
 #include "files/io/AssetStream.h"
 
 #include "core/stdc/StringConversion.h"
+#include "core/trace/TracePoint.h"
 #include "files/io/FileStream.h"
 #include "files/io/MemoryStream.h"
 #include "files/io/SharedPointer.h"
@@ -124,7 +125,12 @@ IStream* AssetStream::CreateMemoryStreamFromFile(const char16_t* path)
     FileStream file(path);
     uint32_t total = 0;
     // A failed read is not passed off as a complete (shorter) asset.
-    if (!file.Open(kAccessRead, kCreateDefault, 1, 0) || !CopyPieces(file, *memory, total)) {
+    bool copied = file.Open(kAccessRead, kCreateDefault, 1, 0);
+    if (copied && !CopyPieces(file, *memory, total)) {
+        QORV_TRACE_ERROR("Files", "asset could not be read into memory whole");
+        copied = false;
+    }
+    if (!copied) {
         delete memory;
         return nullptr;
     }

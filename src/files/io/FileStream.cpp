@@ -2,8 +2,11 @@
 
 #include "core/stdc/StringConversion.h"
 #include "core/stdc/StringFunctions.h"
+#include "core/trace/TracePoint.h"
 #include "platform/os/FileStatus.h"
 #include "platform/os/PosixFile.h"
+
+#include <cerrno>
 
 namespace Qorv::IO {
 
@@ -143,6 +146,7 @@ bool FileStream::Open(int access, int creation, int sharing, int usage)
         return true;
     }
     if (access == kAccessNone || !PathIsOpenable()) {
+        QORV_TRACE_ERROR("Files", "cannot open '%s': no access asked or not a file", mPath8);
         return false;
     }
     if (creation == kCreateDefault) {
@@ -152,6 +156,9 @@ bool FileStream::Open(int access, int creation, int sharing, int usage)
         = PosixFile::Open(mPath8, AccessFlags(access) | CreationFlags(creation), kPermissions);
     if (result < 0) {
         mnState = -result;
+        // A file that is not there is an answer to a reader, not a fault.
+        if (result != -ENOENT || (access & kAccessWrite) != 0)
+            QORV_TRACE_ERROR("Files", "cannot open %s (error %d)", mPath8, mnState);
         return false;
     }
     mnDescriptor = result;
@@ -187,6 +194,7 @@ uint32_t FileStream::GetSize() const
     const int64_t failure = position < 0 ? position : end;
     if (failure < 0) {
         mnState = static_cast<int>(-failure);
+        QORV_TRACE_ERROR("Files", "cannot measure %s (error %d)", mPath8, mnState);
         return kSizeTypeError;
     }
     PosixFile::Seek(mnDescriptor, position, PosixFile::kSeekBegin);
@@ -202,6 +210,7 @@ bool FileStream::SetSize(uint32_t size)
     const int result = PosixFile::Truncate(mnDescriptor, size);
     if (result < 0) {
         mnState = -result;
+        QORV_TRACE_ERROR("Files", "cannot resize %s to %u (error %d)", mPath8, size, mnState);
         return false;
     }
     return true;
@@ -235,6 +244,7 @@ bool FileStream::SetPosition(int32_t offset, PositionType type)
     const int64_t result = PosixFile::Seek(mnDescriptor, offset, origin);
     if (result < 0) {
         mnState = static_cast<int>(-result);
+        QORV_TRACE_ERROR("Files", "cannot seek in %s (error %d)", mPath8, mnState);
         return false;
     }
     return true;
@@ -258,7 +268,12 @@ uint32_t FileStream::Read(void* buffer, uint32_t size)
         return kSizeTypeError;
     }
     const int64_t count = PosixFile::Read(mnDescriptor, buffer, size);
-    return count < 0 ? kSizeTypeError : static_cast<uint32_t>(count);
+    if (count < 0) {
+        mnState = static_cast<int>(-count);
+        QORV_TRACE_ERROR("Files", "cannot read %s (error %d)", mPath8, mnState);
+        return kSizeTypeError;
+    }
+    return static_cast<uint32_t>(count);
 }
 
 bool FileStream::Flush()
@@ -281,6 +296,8 @@ bool FileStream::Write(const void* data, uint32_t size)
         const int64_t count = PosixFile::Write(mnDescriptor, bytes + done, size - done);
         if (count <= 0) {
             mnState = kStateError;
+            QORV_TRACE_ERROR("Files", "cannot write %s (%u of %u bytes written, error %d)", mPath8,
+                done, size, count < 0 ? static_cast<int>(-count) : 0);
             break;
         }
         done += static_cast<uint32_t>(count);

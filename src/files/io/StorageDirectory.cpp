@@ -1,5 +1,6 @@
 #include "files/io/StorageDirectory.h"
 
+#include "core/trace/TracePoint.h"
 #include "files/io/Directory.h"
 #include "files/io/File.h"
 #include "files/io/FileStream.h"
@@ -22,6 +23,7 @@ bool GetStorageDirectory(SearchPathDirectory which, Path::PathString8& path)
         directory = StoragePaths::CachesDirectory();
     }
     if (directory.empty()) {
+        QORV_TRACE_ERROR("Files", "no storage directory of kind %d", static_cast<int>(which));
         return false;
     }
     path.assign(directory.c_str(), directory.size());

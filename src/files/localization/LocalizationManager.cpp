@@ -1,5 +1,6 @@
 #include "files/localization/LocalizationManager.h"
 
+#include "core/trace/TracePoint.h"
 #include "files/localization/LanguageTable.h"
 #include "files/localization/StringPackView.h"
 #include "platform/os/SystemLanguage.h"
@@ -70,10 +71,13 @@ int LocalizationManager::AddStrings(const uint8_t* pack, uint32_t size)
 {
     const bool hashed = (m_mode & kModeHashed) != 0 || StringPackView::AnnouncesIds(pack, size);
     StringPackView view;
-    if (view.Check(pack, size, hashed) != StringPackView::kResultOk) {
+    const int checked = view.Check(pack, size, hashed);
+    if (checked != StringPackView::kResultOk) {
+        QORV_TRACE_ERROR("Files", "string pack of %u bytes refused (%d)", size, checked);
         return -1;
     }
     if (!(hashed ? AddHashed(view) : AddIndexed(view))) {
+        QORV_TRACE_ERROR("Files", "string pack of %u bytes could not be added", size);
         return -1;
     }
     m_mode |= kModeLoaded | (hashed ? kModeHashed : 0u);

@@ -1,4 +1,5 @@
 // Finding and reading the pack files of the current language.
+#include "core/trace/TracePoint.h"
 #include "files/io/FileStream.h"
 #include "files/io/StorageDirectory.h"
 #include "files/localization/LocalizationManager.h"
@@ -76,6 +77,8 @@ bool LocalizationManager::ReadLanguageFile(const std::string& path, uint8_t*& da
         done += complete ? got : 0;
     }
     complete = stream.Close() && complete;
+    if (!complete)
+        QORV_TRACE_ERROR("Files", "string pack %s could not be read", path.c_str());
     if (!complete && data != nullptr) {
         m_allocator->Free(data, size);
         data = nullptr;
