@@ -109,6 +109,18 @@ void TXMatrix44::setRotateQuat(const TXVector4& q)
     m[10] = 1.0f - 2.0f * (x * x + y * y);
 }
 
+TXMatrix44 TXMatrix44::fromFrame(const TXVector3& forward, const TXVector3& up)
+{
+    TXMatrix44 r;
+    const TXVector3 columns[3] = {up.cross(forward), up, forward};
+    for (int c = 0; c < 3; ++c) {
+        r.m[c * 4 + 0] = columns[c].x;
+        r.m[c * 4 + 1] = columns[c].y;
+        r.m[c * 4 + 2] = columns[c].z;
+    }
+    return r;
+}
+
 void TXMatrix44::setTranslate(const TXVector3& t)
 {
     setIdentity();

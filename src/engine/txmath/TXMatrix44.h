@@ -34,6 +34,9 @@ struct TXMatrix44 {
     // Rotation of a unit quaternion (not normalised first).
     void setRotateQuat(const TXVector4& q);
     void setTranslate(const TXVector3& t);
+    // The rotation whose columns are up x forward, up and forward (a node's
+    // frame: X to its left, Y up, Z forward); no translation.
+    static TXMatrix44 fromFrame(const TXVector3& forward, const TXVector3& up);
     void setScale(const TXVector3& s);
 
     // Inverse by cofactors; false for a singular m, which leaves this matrix

@@ -74,6 +74,11 @@ unsigned char TXGLES20State::isLightOn(unsigned light) const
     return light < kMaxLights ? m_aLights[light].enabled : 0;
 }
 
+const TXVector4& TXGLES20State::getLightPosition(unsigned light) const
+{
+    return m_aLights[light < kMaxLights ? light : 0].position;
+}
+
 unsigned char TXGLES20State::isVertexAttributeEnabled(unsigned attribute) const
 {
     return attribute < kMaxVertexAttribs ? m_aAttribs[attribute].enabled : 0;

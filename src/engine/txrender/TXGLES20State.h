@@ -135,6 +135,8 @@ public:
     unsigned char isTextureUnitEnabled(unsigned unit) const;
     TXTexture* getTextureBinding(unsigned unit) const;
     unsigned char isLightOn(unsigned light) const;
+    // The position as given (before the captured view · model product).
+    const TXVector4& getLightPosition(unsigned light) const;
     unsigned char isVertexAttributeEnabled(unsigned attribute) const;
     const TXMatrix44& getAdjustedProjection() const { return m_adjustedProjection; }
 
