@@ -44,7 +44,9 @@ public:
     // The two touch-roll flags: the player may throw the dice by touch.
     bool canRollByTouch() const { return m_bTouchRoll; }
     void setRollByTouch(bool enabled) { m_bTouchRoll = m_bTouchRollShown = enabled; }
+    // Set while the speed-die choice of a square is under way.
     bool isDiceReady() const { return m_bDiceReady; }
+    void setDiceReady() { m_bDiceReady = true; }
     void clearDiceReady() { m_bDiceReady = false; }
 
 private:

@@ -6,6 +6,7 @@ enum ControllerEvent : unsigned {
     kCtlStartUp = 10004, // clears the view-tree drawing flag
     kCtlExitToMenu = 10005,
     kCtlFirstGameQuestion = 10011,
+    kCtlMenuEntered = 10028, // the presenter has put a menu up; no action
     kCtlSpeedDieShown = 10012,
     kCtlSpeedDieTutorialClosed = 10013,
     kCtlTradeScreenTutorial = 10015,

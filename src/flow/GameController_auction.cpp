@@ -83,7 +83,7 @@ int GameController::handleEventAuction(unsigned id, void* data)
             pad->cash = cash;
             pad->second = highest;
             pad->third = m_Game.getPropertyCost(m_Game.getAuctionPropertyID());
-            pad->fourth = 1;
+            pad->limitToCash = 1;
             postUI(kUiBidPad, pad);
         }
         break;

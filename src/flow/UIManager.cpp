@@ -1,50 +1,41 @@
-// The presenter object: creation, the per-frame update, requests for dialogs,
-// pass-the-device prompts and tutorials, visibility queries, the HUD binding
-// and orientations.
+// The presenter object: creation and destruction, the view slot, the
+// per-frame update, the visibility queries, the HUD binding, pausing without
+// the menu and the money particles between two player boxes.
 #include "flow/UIManager.h"
 
+#include "engine/txscreen/TXDeviceInfo.h"
+#include "flow/CombatText.h"
 #include "flow/GameController.h"
-#include "flow/UIEvents.h"
+#include "flow/PresenterScreens.h"
+#include "flow/UIResources.h"
+#include "flow/events/Records.h"
 #include "screens/GameScreens.h"
-#include "screens/Screen_Dialog.h"
 #include "screens/Screen_InGame.h"
-#include "screens/Screen_PassDevice.h"
+#include "screens/Screen_Mainmenu.h"
+#include "screens/Screen_ParticleEffectLayer.h"
+#include "screens/Screen_Splashscreen.h"
 #include "screens/Screen_Tutorial.h"
-#include "ui/ScreenManager.h"
+#include "shell/game/MainViewController.h"
 
 #include <cstring>
-#include <limits>
 
 using namespace Qorv::VantryDavivov;
+using namespace Qorv::VantryDavivov::Presenter;
 
 UIManager* UIManager::m_pUIManager = nullptr;
 GameSetupData UIManager::m_GameSetupData;
 
 namespace {
 
-ScreenManager& Screens()
-{
-    return *ScreenManager::GetInstance();
-}
-
-bool IsUp(short id)
-{
-    return Screens().IsScreenPushedOrBeingPushed(id);
-}
-
-// A NUL-terminated copy of 16-bit text (null for null).
-char16_t* Duplicate(const char16_t* text)
-{
-    if (text == nullptr)
-        return nullptr;
-    size_t n = 0;
-    while (text[n] != 0)
-        ++n;
-    char16_t* copy = new char16_t[n + 1];
-    std::memcpy(copy, text, n * sizeof(char16_t));
-    copy[n] = 0;
-    return copy;
-}
+// The view controllers by view number: class name, interface name and
+// layout interface name.
+struct ViewControllerName {
+    const char* className;
+    const char* nibName;
+    const char* layoutNibName;
+};
+constexpr ViewControllerName kViewControllerNames[] = {{"CombatText", "xibCombatText", ""}};
+constexpr int kViewCount = int(sizeof kViewControllerNames / sizeof kViewControllerNames[0]);
 
 } // namespace
 
@@ -53,10 +44,24 @@ UIManager::UIManager(void* view, EventHandler* eventTarget)
     , m_pEventTarget(eventTarget)
 {
     InstallGameScreens();
+    m_pMainViewController = new MainViewController();
+    m_pMainViewController->initWithNibName(nullptr, nullptr);
+    m_pMainViewController->attachToGLView(view);
+    m_pMainViewController->setViewHidden(false);
+    m_pResources = UIResources::resources();
+    m_uiOrientation = unsigned(tarnex::TXDeviceInfo::s_orient);
 }
 
 UIManager::~UIManager()
 {
+    delete m_pMainViewController;
+    if (m_viewControllers != nullptr) {
+        m_viewControllers->unloadViews();
+        delete m_viewControllers;
+    }
+    if (m_pResources != nullptr)
+        m_pResources->release();
+    // Events still queued are dropped with the blocks the presenter owns.
     discardQueuedEvents();
 }
 
@@ -72,11 +77,36 @@ void UIManager::destroy()
     m_pUIManager = nullptr;
 }
 
+void UIManager::postController(unsigned id, void* data)
+{
+    if (m_pEventTarget != nullptr)
+        m_pEventTarget->enqueueEvent(id, data);
+    else
+        GameController::freeEventData(id, data);
+}
+
+void UIManager::loadView(int viewNumber)
+{
+    if (viewNumber < 0 || viewNumber >= kViewCount)
+        return;
+    delete m_viewControllers;
+    m_viewControllers = nullptr;
+    const ViewControllerName& row = kViewControllerNames[viewNumber];
+    if (std::strcmp(row.className, "CombatText") != 0)
+        return;
+    m_viewControllers = new CombatText();
+    m_viewControllers->initWithNibName(row.nibName, row.layoutNibName, viewNumber, nullptr,
+        m_pMainViewController, this, m_pEventTarget);
+    if (ScreenById(Screen_Splashscreen::kId)->isEnteringOrActive())
+        ScreenOf<Screen_Splashscreen>()->RefreshSloganText();
+    m_pMainViewController->addSubController(m_viewControllers);
+}
+
 void UIManager::update(float dt)
 {
     static const short kUpdated[] = {19, 25, 22, 2};
     for (short id : kUpdated) {
-        ScreenController* screen = Screens().GetScreenById(id);
+        ScreenController* screen = ScreenById(id);
         if (screen->isEnteringOrActive())
             screen->update(dt);
     }
@@ -84,68 +114,9 @@ void UIManager::update(float dt)
         m_pHud->update(dt);
         m_pHud->hudUpdate(dt);
     }
-    Screens().GetScreenById(27)->update(dt);
-}
-
-void UIManager::queueDialog(DialogInit& request, unsigned char, int screenId)
-{
-    DialogInit copy;
-    copy.textSize = 0;
-    copy.type = request.type;
-    copy.eventHandler = request.eventHandler;
-    copy.acceptExitEvent = request.acceptExitEvent;
-    copy.acceptEvent = request.acceptEvent;
-    copy.declineExitEvent = request.declineExitEvent;
-    copy.shownEvent = request.shownEvent;
-    copy.acceptExitData = request.acceptExitData;
-    copy.acceptData = request.acceptData;
-    copy.declineExitData = request.declineExitData;
-    copy.declineData = request.declineData;
-    copy.shownData = request.shownData;
-    copy.reserved = request.reserved;
-    copy.bigLayout = request.bigLayout;
-    copy.showSecondary = request.showSecondary;
-    copy.textStyle = request.textStyle;
-    copy.textSize = request.textSize;
-    copy.text = Duplicate(request.text);
-    copy.text2 = Duplicate(request.text2);
-    copy.text3 = Duplicate(request.text3);
-    auto* screen = static_cast<Screen_Dialog*>(Screens().GetScreenById(short(screenId)));
-    if (screen == nullptr
-        || (screenId != Screen_Dialog::kId && screenId != Screen_Dialog::kSecondId)) {
-        delete[] copy.text;
-        delete[] copy.text2;
-        delete[] copy.text3;
-        return;
-    }
-    screen->hide(0);
-    screen->init(&copy);
-}
-
-void UIManager::queuePassDevice(PassDeviceInit& request)
-{
-    auto* copy = new PassDeviceInit(request);
-    copy->text = Duplicate(request.text);
-    enqueueEvent(kUiPassDevice, copy);
-}
-
-int UIManager::initPassDevice(PassDeviceInit& request, unsigned char freeOldText)
-{
-    if (IsUp(Screen_PassDevice::kId))
-        return 0;
-    char16_t* copy = Duplicate(request.text);
-    if (freeOldText)
-        delete[] request.text;
-    request.text = copy;
-    static_cast<Screen_PassDevice*>(Screens().GetScreenById(Screen_PassDevice::kId))->init(request);
-    delete[] request.text;
-    request.text = nullptr;
-    return 1;
-}
-
-void UIManager::queueTutorial(TutorialInit& request)
-{
-    enqueueEvent(kUiTutorial, new TutorialInit(request));
+    ScreenById(Screen_ParticleEffectLayer::kId)->update(dt);
+    if (m_viewControllers != nullptr && m_viewControllers->isVisible())
+        m_viewControllers->update();
 }
 
 bool UIManager::isDialogVisible(bool purchase, bool dialogs, bool passDevice, bool build,
@@ -164,12 +135,18 @@ bool UIManager::isInteractableUIVisible() const
         if (IsUp(id))
             return true;
     }
-    return m_pHud != nullptr && m_pHud->isHudVisible();
+    return m_pHud != nullptr && m_pHud->isHudVisible() && m_pHud->isDockVisible();
 }
 
 bool UIManager::isTutorialVisible() const
 {
     return IsUp(Screen_Tutorial::kId);
+}
+
+bool UIManager::isAnyViewAnimating() const
+{
+    return m_viewControllers != nullptr && m_viewControllers->areViewsLoaded()
+        && m_viewControllers->isVisible() && m_viewControllers->isAnimating();
 }
 
 void* UIManager::getFontDataByName(const char*) const
@@ -179,11 +156,10 @@ void* UIManager::getFontDataByName(const char*) const
 
 void UIManager::setHudType(int type)
 {
-    if (type == kHudNone)
-        m_pHud = nullptr;
-    else if (type == kHudGame)
-        m_pHud = static_cast<Screen_InGame*>(Screens().GetScreenById(Screen_InGame::kId));
-    m_flags &= ~kFlagAutorotationOff;
+    if (type == kHudNone || type == kHudGame) {
+        m_pHud = type == kHudGame ? ScreenOf<Screen_InGame>() : nullptr;
+        m_flags &= ~kFlagAutorotationOff;
+    }
     if (m_pHud != nullptr)
         m_pHud->processEventSetDockIcons(m_dockIcons);
 }
@@ -197,51 +173,46 @@ void UIManager::setGamePausedWithoutMenu(bool paused)
     GameController::GetInstance()->setPaused(paused);
 }
 
-void UIManager::handleEventSetPermittedOrientations(unsigned permitted, bool)
+void UIManager::onApplicationResume()
 {
-    m_permittedOrientations = permitted;
-    m_uiOrientation = updateRotationAndBounds(m_uiOrientation == 0 ? 1 : m_uiOrientation);
+    const int menu = ScreenById(Screen_Mainmenu::kId)->getSubstate();
+    if (menu >= ScreenController::kLoaded && menu <= ScreenController::kActive)
+        checkFarcastUI();
+    ScreenController* current = ScreenManager::GetInstance()->GetCurrentScreen();
+    if (current != nullptr)
+        current->rearmBackKey();
 }
 
-unsigned UIManager::updateRotationAndBounds(unsigned orientation)
+void UIManager::checkFarcastUI()
 {
-    unsigned candidate = orientation;
-    for (int i = 0; i < 4; ++i) {
-        if ((candidate & m_permittedOrientations) != 0)
-            return candidate;
-        candidate >>= 1;
-        if (candidate == 0)
-            candidate = 8;
+    if (GameController::GetInstance()->IsConnectedToAnyNetwork()) {
+        ScreenOf<Screen_Mainmenu>()->ShowFarcastUI();
+        return;
     }
-    return 2;
+    Hide(37);
+    ScreenOf<Screen_Mainmenu>()->HideFarcastUI();
 }
 
-int UIManager::screenOrientationToUIInterfaceOrientation(unsigned orientation)
+void UIManager::handleParticlesMoneyBetweenPlayers(EventParticlesMoneyBetweenPlayers* event)
 {
-    switch (orientation) {
-    case 1:
-        return 3;
-    case 2:
-        return 1;
-    case 4:
-        return 4;
-    case 8:
-        return 2;
-    default:
-        return 1;
+    if (m_pHud != nullptr && event != nullptr) {
+        auto* layer = ScreenOf<Screen_ParticleEffectLayer>();
+        const float w = layer->effectWidth();
+        const float h = layer->effectHeight();
+        layer->setEffect(event->effectId);
+        // An effect control without size places nothing.
+        auto place = [&](Screen_ParticleEffectLayer::ParticleNode* node, short seat) {
+            const Screen_InGame::ScreenPoint centre = m_pHud->getPlayerBoxCenterPointInScreen(seat);
+            if (w > 0.0f && h > 0.0f)
+                node->setPosition(centre.x / w, centre.y / h);
+        };
+        Screen_ParticleEffectLayer::ParticleNode* emitter = layer->getEmitterById(0);
+        if (emitter != nullptr && event->emittingSeat >= 0)
+            place(emitter, event->emittingSeat);
+        Screen_ParticleEffectLayer::ParticleNode* effector = layer->getEffectorById(0);
+        if (effector != nullptr && effector->kind == 2 && event->attractingSeat >= 0)
+            place(effector, event->attractingSeat);
+        layer->SetVisible(true);
     }
-}
-
-float UIManager::screenOrientationToRadians(unsigned orientation)
-{
-    switch (orientation) {
-    case 2:
-        return 1.5707963f;
-    case 4:
-        return 3.1415927f;
-    case 8:
-        return 4.712389f;
-    default:
-        return 0.0f;
-    }
+    delete event;
 }

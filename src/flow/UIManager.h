@@ -4,9 +4,14 @@
 // screens and the multiplayer manager post to it; the game view drains its
 // queue once per frame after update(dt). It shows and hides screens, feeds
 // them their records, drives the HUD and posts events back to the controller.
-// The event table is split by phase: UIManager_menus.cpp (start-up, menus,
-// services), UIManager_setup.cpp (setup and start of play), UIManager_play.cpp
-// (play). Main thread only.
+//
+// The class is split by concern: UIManager.cpp (object, per-frame update,
+// queries, HUD), _dialogs (dialog, pass-the-device and tutorial requests),
+// _orientation, _events (dispatch and the ownership of event data), and the
+// event table by phase: _menus and _services (start-up, menus, services),
+// _setup (setup and start of play), _play (HUD, pad, texts, cards), _trade
+// (auction, trade, build) and _pause (pause, views, speed mode). Main thread
+// only.
 
 #include "flow/GameSetupData.h"
 #include "flow/events/DialogInit.h"
@@ -14,9 +19,12 @@
 
 #include <cstdint>
 
+struct EventParticlesMoneyBetweenPlayers;
+
 namespace Qorv::VantryDavivov {
+class BaseViewController;
+class MainViewController;
 class Screen_InGame;
-class ScreenController;
 class UIResources;
 } // namespace Qorv::VantryDavivov
 
@@ -25,7 +33,7 @@ public:
     // Bits of m_flags.
     enum Flag : uint32_t {
         kFlagPaused = 0x1,
-        kFlagSetupFromMenu = 0x2,
+        kFlagSetupFromMenu = 0x2, // house rules and setup screens return to screen 32
         kFlagPadBid = 0x10,
         kFlagPadTradeCash = 0x40,
         kFlagPauseJustClosed = 0x80,
@@ -35,40 +43,55 @@ public:
     enum HudType { kHudNone = 0, kHudGame = 1 };
 
     // Creates the presenter (the game view does so once) with the game flow
-    // controller as the target of the events it posts.
+    // controller as the target of the events it posts. `view` is the game's
+    // GL view.
     static UIManager* instantiate(void* view, EventHandler* eventTarget);
     static UIManager* getInstance() { return m_pUIManager; }
     static void destroy();
 
-    // Frees the data block of an event that will never be handled, as the
-    // event's row says (blocks marked kept or shared are left alone).
+    // Frees the data block of an event that is never handled, as the event's
+    // row says (blocks kept by their senders and shared records stay).
     static void freeEventData(unsigned id, void* data);
 
     int handleEvent(unsigned id, void* data) override;
     void update(float dt);
-    // Posts to the game flow controller (the presenter's link to it).
+    // (Re)creates view slot `viewNumber` (only 0, the floating-text view).
+    void loadView(int viewNumber);
+    // Posts to the game flow controller.
     void postController(unsigned id, void* data = nullptr);
 
     // Shows the dialog at once on dialog screen `screenId` (19, or 20 over
-    // another dialog); the caller keeps its request and strings.
+    // another dialog), replacing the one shown there; the caller keeps its
+    // request and strings.
     void queueDialog(DialogInit& request, unsigned char unused, int screenId);
+    // Posts a copy (with its own text) as event 10009 to the presenter.
     void queuePassDevice(PassDeviceInit& request);
+    // 0 while the pass-the-device screen is up; otherwise shows the request
+    // with a copy of its text (the old one freed when `freeOldText`), 1.
     int initPassDevice(PassDeviceInit& request, unsigned char freeOldText);
+    // Posts a copy as event 10010 to the presenter.
     void queueTutorial(TutorialInit& request);
 
     bool isDialogVisible(bool purchase, bool dialogs, bool passDevice, bool build, bool trade,
         bool pause, bool manage, bool auction, bool pinPad) const;
     bool isInteractableUIVisible() const;
     bool isTutorialVisible() const;
-    bool isAnyViewAnimating() const { return false; }
+    bool isAnyViewAnimating() const;
     bool isWindowScreenVisible() const { return false; }
     // The presenter keeps no font table: null for every name.
     void* getFontDataByName(const char* name) const;
     void setHudType(int type);
     void setGamePausedWithoutMenu(bool paused);
+    void onApplicationResume();
+    void checkFarcastUI();
     void declineCoppa();
+    void handleParticlesMoneyBetweenPlayers(EventParticlesMoneyBetweenPlayers* event);
+
+    // Orientations are tarnex::ScreenOrientation bits (1, 2, 4, 8).
     void handleEventSetPermittedOrientations(unsigned permitted, bool unused);
+    // The first permitted orientation of the walk from `orientation`.
     unsigned updateRotationAndBounds(unsigned orientation);
+    void applyDeviceOrientationRotation();
     static int screenOrientationToUIInterfaceOrientation(unsigned orientation);
     static float screenOrientationToRadians(unsigned orientation);
 
@@ -76,15 +99,19 @@ public:
     Qorv::VantryDavivov::Screen_InGame* hud() const { return m_pHud; }
     EventHandler* eventTarget() const { return m_pEventTarget; }
 
+    // The setup shared in place by the setup screens, the controller and the
+    // multiplayer manager; events carry its address and nobody frees it.
     static GameSetupData m_GameSetupData;
 
+    Qorv::VantryDavivov::MainViewController* m_pMainViewController = nullptr; // owned
     uint32_t m_flags = 0;
-    void* m_pView = nullptr;
-    EventHandler* m_pEventTarget = nullptr;
-    Qorv::VantryDavivov::UIResources* m_pResources = nullptr;
+    void* m_pView = nullptr; // the game's GL view; not owned
+    EventHandler* m_pEventTarget = nullptr; // the game flow controller; not owned
+    Qorv::VantryDavivov::BaseViewController* m_viewControllers = nullptr; // slot 0; owned
+    Qorv::VantryDavivov::UIResources* m_pResources = nullptr; // one reference
     unsigned m_permittedOrientations = 255;
-    unsigned m_uiOrientation = 1;
-    Qorv::VantryDavivov::Screen_InGame* m_pHud = nullptr;
+    unsigned m_uiOrientation = 0;
+    Qorv::VantryDavivov::Screen_InGame* m_pHud = nullptr; // screen 16 while bound
     uint32_t m_dockIcons = 0;
 
 private:
@@ -92,11 +119,47 @@ private:
     ~UIManager();
     void releaseEventData(unsigned id, void* data) override { freeEventData(id, data); }
 
+    // Shows a dialog from `request` as it stands on screen 19 (its texts, heap
+    // copies, pass to the screen).
+    static void showDirectDialog(DialogInit& request);
+    // A type-0 question on screen 19 with a localised text.
+    static void directQuestion(
+        uint32_t textId, EventHandler* receiver, int acceptExitEvent, void* acceptExitData = nullptr);
+    // Binds the HUD as setHudType(1) does.
+    void bindHud() { setHudType(kHudGame); }
+
     // The event table by phase; each answers whether it has a row for `id`
     // and sets `result` (1 consumed, 0 keep the event queued).
     bool handleMenuEvent(unsigned id, void* data, int& result);
+    bool handleServiceEvent(unsigned id, void* data, int& result);
     bool handleSetupEvent(unsigned id, void* data, int& result);
     bool handlePlayEvent(unsigned id, void* data, int& result);
+    bool handleOverlayEvent(unsigned id, void* data, int& result);
+    bool handleTradeEvent(unsigned id, void* data, int& result);
+    bool handlePauseEvent(unsigned id, void* data, int& result);
+
+    // Rows with more than a line or two.
+    void splashDone();
+    void backToMenu(void* data);
+    void showMenuOrAgeGate();
+    void optionsCommitted();
+    void certificateRequested();
+    void startStoredSetup(GameSetupData* setup);
+    void setupConfirmed(GameSetupData* setup);
+    void tabletopSeating(GameSetupData* setup);
+    void startOfPlay();
+    void padRequest(void* data, bool bid);
+    void padConfirmed();
+    void purchasePrompt(void* data);
+    void tradeClosed();
+    void pauseRequested(void* data);
+    void resumed();
+    void speedDieChoice(unsigned id, void* data);
+    void speedSquareChosen(void* data);
+    void levelSquareReached();
+    void decideLevelChange();
+    void levelQuestion();
+    void changeLevel(unsigned id);
 
     static UIManager* m_pUIManager;
 };

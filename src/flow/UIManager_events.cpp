@@ -1,8 +1,11 @@
 // The presenter's dispatch and the ownership of event data: which events
-// carry a heap block the presenter frees, and how.
+// carry a heap block that becomes the presenter's, and how it is freed when
+// the event is dropped unhandled.
 #include "flow/UIManager.h"
 
+#include "core/trace/TracePoint.h"
 #include "flow/UIEvents.h"
+#include "flow/events/HouseRulesRecords.h"
 #include "flow/events/MenuRecords.h"
 #include "flow/events/Records.h"
 #include "rules/HouseRulesData.h"
@@ -10,141 +13,145 @@
 
 int UIManager::handleEvent(unsigned id, void* data)
 {
-    int result = 0;
-    if (handleMenuEvent(id, data, result) || handleSetupEvent(id, data, result)
-        || handlePlayEvent(id, data, result))
+    int result = 1;
+    if (handleMenuEvent(id, data, result) || handleServiceEvent(id, data, result)
+        || handleSetupEvent(id, data, result) || handlePlayEvent(id, data, result)
+        || handleOverlayEvent(id, data, result)
+        || handleTradeEvent(id, data, result) || handlePauseEvent(id, data, result))
         return result;
-    // Ids without a row are consumed without effect; a block built for them
-    // is freed so that nothing leaks.
+    QORV_TRACE("UI", 50, "UI event %u has no action; dropped", id);
     freeEventData(id, data);
     return 1;
 }
 
-void UIManager::freeEventData(unsigned id, void* data)
+namespace {
+
+template <typename T> void Delete(void* data)
 {
-    if (data == nullptr)
-        return;
+    delete static_cast<T*>(data);
+}
+
+template <typename T> void DeleteArray(void* data)
+{
+    delete[] static_cast<T*>(data);
+}
+
+void DeleteDialogRequest(void* data)
+{
+    auto* request = static_cast<DialogInit*>(data);
+    delete[] request->text;
+    delete[] request->text2;
+    delete[] request->text3;
+    delete request;
+}
+
+void DeletePassDeviceRequest(void* data)
+{
+    auto* request = static_cast<PassDeviceInit*>(data);
+    delete[] request->text;
+    delete request;
+}
+
+using Deleter = void (*)(void*);
+
+// The heap blocks the presenter receives, by event. Events not listed carry
+// a value, a shared record or a block its sender keeps.
+Deleter DeleterOf(unsigned id)
+{
     switch (id) {
-    case kUiDirectDialog: {
-        auto* d = static_cast<DialogInit*>(data);
-        delete[] d->text;
-        delete[] d->text2;
-        delete[] d->text3;
-        delete d;
-        break;
-    }
-    case kUiPassDevice: {
-        auto* p = static_cast<PassDeviceInit*>(data);
-        delete[] p->text;
-        delete p;
-        break;
-    }
+    case kUiDirectDialog:
+        return &DeleteDialogRequest;
+    case kUiPassDevice:
+        return &DeletePassDeviceRequest;
     case kUiTutorial:
-        delete static_cast<TutorialInit*>(data);
-        break;
+        return &Delete<TutorialInit>;
     case kUiStartStoredSetup:
     case kUiSetupRecord:
-        delete static_cast<GameSetupData*>(data);
-        break;
     case kUiSetupConfirmed:
-        // A setup built for this event (quick game, play now); the shared
-        // record is never freed.
-        if (data != &m_GameSetupData)
-            delete static_cast<GameSetupData*>(data);
-        break;
+        return &Delete<GameSetupData>;
     case kUiHouseRules:
-        delete static_cast<HouseRulesData*>(data);
-        break;
+        return &Delete<HouseRulesData>;
+    case kUiHouseRulesForPeer:
+        return &Delete<HouseRulesTransmitData>;
+    case kUiPeerHouseRules:
+        return &Delete<HouseRulesPacketData>;
+    case kUiHouseRulesControls:
+        return &Delete<uint8_t>;
     case kUiHelpStrings:
     case kUiHouseRulesStrings:
-        delete[] static_cast<uint32_t*>(data);
-        break;
+        return &DeleteArray<uint32_t>;
     case kUiShowQuickGames:
     case kUiRefreshQuickGames:
-        delete static_cast<QuickGameDataCollection*>(data);
-        break;
+        return &Delete<QuickGameDataCollection>;
     case kUiShowSavedGames:
     case kUiRefreshSavedGames:
-        delete static_cast<SaveGameSlotData*>(data);
-        break;
+        return &Delete<SaveGameSlotData>;
     case kUiHeatMap:
-        delete static_cast<HeatMapData*>(data);
-        break;
+        return &Delete<HeatMapData>;
     case kUiAutosaveNormal:
     case kUiAutosaveRush:
     case kUiAutosaveNormal + 2:
     case kUiAutosaveNormal + 3:
     case kUiAutosaveTabletop:
-        delete[] static_cast<uint8_t*>(data);
-        break;
+        return &DeleteArray<uint8_t>;
     case kUiPromoStripDone:
-        delete static_cast<PromoStripDone*>(data);
-        break;
+        return &Delete<PromoStripDone>;
     case kUiCardImages:
-        delete static_cast<CardImageInit*>(data);
-        break;
+        return &Delete<CardImageInit>;
     case kUiSetPlayers:
-        delete static_cast<EventSetPlayers*>(data);
-        break;
+        return &Delete<EventSetPlayers>;
     case kUiCurrentPlayer:
-        delete static_cast<EventCurrentPlayer*>(data);
-        break;
+        return &Delete<EventCurrentPlayer>;
     case kUiPlayerMoney:
-        delete static_cast<EventSetPlayerMoney*>(data);
-        break;
+        return &Delete<EventSetPlayerMoney>;
     case kUiLogLine:
-        delete static_cast<EventLogLine*>(data);
-        break;
+        return &Delete<EventLogLine>;
     case kUiPopUpText:
     case kUiMoneyGainText:
     case kUiAnnounceText:
     case kUiMoneyLossText:
     case kUiFireText:
-        delete[] static_cast<char16_t*>(data);
-        break;
+        return &DeleteArray<char16_t>;
     case kUiPurchase:
-        delete static_cast<PurchaseInit*>(data);
-        break;
+        return &Delete<PurchaseInit>;
     case kUiShowCard:
-        delete static_cast<ShowCardData*>(data);
-        break;
+        return &Delete<ShowCardData>;
     case kUiMoneyParticles:
-        delete static_cast<EventParticlesMoneyBetweenPlayers*>(data);
-        break;
+        return &Delete<EventParticlesMoneyBetweenPlayers>;
     case kUiAuctionStart:
-        delete static_cast<AuctionInit*>(data);
-        break;
+        return &Delete<AuctionInit>;
     case kUiAuctionRefresh:
-        delete static_cast<AuctionUIStateData*>(data);
-        break;
+        return &Delete<AuctionUIStateData>;
     case kUiBidPad:
     case kUiPadRequest:
     case kUiTradeCash:
-        delete static_cast<PinPadRequest*>(data);
-        break;
+        return &Delete<PinPadRequest>;
     case kUiTradePartnerPicker:
-        delete static_cast<TradePartnerPicker*>(data);
-        break;
+        return &Delete<TradePartnerPicker>;
     case kUiTradeOpen:
     case kUiTradeRefresh:
-        delete static_cast<TradeData*>(data);
-        break;
+        return &Delete<TradeData>;
     case kUiManageOpen:
-        delete static_cast<ManageInit*>(data);
-        break;
+        return &Delete<ManageInit>;
     case kUiBuildInit:
-        delete static_cast<BuildInit*>(data);
-        break;
+        return &Delete<BuildInit>;
     case kUiHouseInfo:
-        delete static_cast<HouseInfo*>(data);
-        break;
+        return &Delete<HouseInfo>;
     case kUiSpeedBus:
     case kUiSpeedMascot:
     case kUiSpeedAnySquare:
-        delete static_cast<SpeedDieChoice*>(data);
-        break;
+        return &Delete<SpeedDieChoice>;
     default:
-        // Small integers, shared records and blocks a screen keeps.
-        break;
+        return nullptr;
     }
+}
+
+} // namespace
+
+void UIManager::freeEventData(unsigned id, void* data)
+{
+    if (data == nullptr || data == &m_GameSetupData)
+        return;
+    if (Deleter deleter = DeleterOf(id))
+        deleter(data);
 }

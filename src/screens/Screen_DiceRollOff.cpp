@@ -2,7 +2,7 @@
 
 namespace Qorv::VantryDavivov {
 
-void Screen_DiceRollOff::setupScreenFromGameSetupData(void* data)
+void Screen_DiceRollOff::setupScreenFromGameSetupData(float* data)
 {
     (void)data;
     record("setupScreenFromGameSetupData");

@@ -14,7 +14,7 @@ public:
     {
     }
 
-    void setupScreenFromGameSetupData(void* data);
+    void setupScreenFromGameSetupData(float* data);
 };
 
 } // namespace Qorv::VantryDavivov

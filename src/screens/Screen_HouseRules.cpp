@@ -2,13 +2,13 @@
 
 namespace Qorv::VantryDavivov {
 
-void Screen_HouseRules::getHouseRules(void* rules)
+void Screen_HouseRules::getHouseRules(HouseRulesTransmitData* rules)
 {
     (void)rules;
     record("getHouseRules");
 }
 
-void Screen_HouseRules::updateClientHouseRules(const void* rules)
+void Screen_HouseRules::updateClientHouseRules(const HouseRulesPacketData* rules)
 {
     (void)rules;
     record("updateClientHouseRules");

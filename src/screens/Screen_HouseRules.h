@@ -1,6 +1,7 @@
 #pragma once
 // The house-rules screen. Until the screen is built it records the calls made on it.
 
+#include "flow/events/HouseRulesRecords.h"
 #include "rules/HouseRulesData.h"
 #include "ui/ScreenController.h"
 #include <cstdint>
@@ -16,8 +17,9 @@ public:
     {
     }
 
-    void getHouseRules(void* rules);
-    void updateClientHouseRules(const void* rules);
+    // Writes the code bytes of the chosen rules.
+    void getHouseRules(HouseRulesTransmitData* rules);
+    void updateClientHouseRules(const HouseRulesPacketData* rules);
     void setStrings(const uint32_t* ids);
     void setInitialRules(const HouseRulesData* rules);
     void enableControls(uint8_t enabled);

@@ -48,6 +48,7 @@ void Screen_InGame::setPulsePlayer(int seat, bool on)
 
 void Screen_InGame::processEventShowDock(uint8_t shown)
 {
+    m_bDockVisible = shown != 0;
     record("processEventShowDock", {shown});
 }
 

@@ -38,6 +38,7 @@ public:
     void MakeVisible();
     void MakeInvisible();
     bool isHudVisible() const { return m_bHudVisible; }
+    bool isDockVisible() const { return m_bDockVisible; }
     void showEndTurnTimerNotification(bool shown);
     void showPlayerShelf(bool shown);
     void ShowTurnControls(bool shown);
@@ -54,6 +55,14 @@ public:
     void SetPauseButtonVisible(bool visible);
     void OnPlayerLevelChange();
     Ulvo::UlvoDockableControl* dockControl() const { return nullptr; }
+    // Centre of a seat's player box on the screen, in points.
+    struct ScreenPoint {
+        float x, y;
+    };
+    ScreenPoint getPlayerBoxCenterPointInScreen(short seat) const
+    {
+        return {160.0f + 240.0f * float(seat), 48.0f};
+    }
 
     uint32_t dockIcons() const { return m_uDockIcons; }
     int16_t currentSeat() const { return m_sCurrent; }
@@ -68,6 +77,7 @@ private:
     int32_t m_iCash[4] = {};
     int m_iPanelState = 0;
     bool m_bHudVisible = true;
+    bool m_bDockVisible = true;
 };
 
 } // namespace Qorv::VantryDavivov

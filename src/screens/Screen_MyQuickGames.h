@@ -6,6 +6,8 @@
 #include "ui/ScreenController.h"
 #include <memory>
 
+struct GameSetupData;
+
 namespace Qorv::VantryDavivov {
 
 class Screen_MyQuickGames : public ScreenController {
@@ -21,6 +23,9 @@ public:
     void processEventRefreshSlots(QuickGameDataCollection* list);
 
     std::unique_ptr<QuickGameDataCollection> m_pList;
+    // The setup of the quick game being started, kept by the screen (the
+    // holder deletes it as it was made).
+    std::shared_ptr<GameSetupData> m_pSetup;
 };
 
 } // namespace Qorv::VantryDavivov

@@ -4,6 +4,7 @@ namespace Qorv::VantryDavivov {
 
 void Screen_ParticleEffectLayer::setEffect(unsigned id)
 {
+    m_Emitter.placed = m_Effector.placed = false;
     record("setEffect", {id});
 }
 

@@ -2,14 +2,17 @@
 
 namespace Qorv::VantryDavivov {
 
-void Screen_PassDevice::init(const PassDeviceInit& request)
+void Screen_PassDevice::init(PassDeviceInit* request)
 {
-    m_iTakingSeat = request.takingSeat;
-    m_iHandingSeat = request.handingSeat;
-    m_iCloseEvent = request.closeEvent;
-    m_pReceiver = request.receiver;
+    if (request == nullptr)
+        return;
+    m_pText.reset(request->text);
+    m_iTakingSeat = request->takingSeat;
+    m_iHandingSeat = request->handingSeat;
+    m_iCloseEvent = request->closeEvent;
+    m_pReceiver = request->receiver;
     show();
-    record("init", {request.handingSeat, request.takingSeat});
+    record("init", {request->handingSeat, request->takingSeat});
 }
 
 void Screen_PassDevice::setTutorialToShow(

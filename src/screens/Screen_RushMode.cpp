@@ -2,9 +2,9 @@
 
 namespace Qorv::VantryDavivov {
 
-void Screen_RushMode::SetThirdDieFunction(int a, int b)
+void Screen_RushMode::SetThirdDieFunction(int function)
 {
-    record("SetThirdDieFunction", {a, b});
+    record("SetThirdDieFunction", {function});
 }
 
 void Screen_RushMode::SetDisplayProperties(

@@ -16,7 +16,8 @@ public:
     {
     }
 
-    void SetThirdDieFunction(int a, int b);
+    // 0 the bus, 1 the mascot, 2 any square.
+    void SetThirdDieFunction(int function);
     void SetDisplayProperties(const std::vector<int32_t>& squares, uint8_t human, int choice);
     void SelectProperty(int square);
     bool CanTradeProperty(int square) const;

@@ -40,7 +40,11 @@ public:
     void Unload();
     void SetUIOrientation(int orientation);
     // Clears the latch that lets the back key act once per activation.
-    void rearmBackKey() { m_bBackKeyLatched = false; }
+    void rearmBackKey()
+    {
+        m_bBackKeyLatched = false;
+        record("rearmBackKey");
+    }
 
 protected:
     // Records "Screen<id>::operation(args)" (Platform::Os::CallRecord).

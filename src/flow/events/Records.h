@@ -84,13 +84,12 @@ struct AuctionUIStateData {
     int32_t cash[4] = {};
 };
 
-// UI 10222 and 10145: an amount-pad request.
+// UI 10222, 10239 and 10145: an amount-pad request.
 struct PinPadRequest {
-    int32_t cash = 0;
+    int32_t cash = 0; // the pad's upper limit
     int32_t second = 0; // the highest bid
     int32_t third = 0; // the square's price
-    int32_t fourth = 1;
-    uint8_t limitToCash = 0;
+    uint8_t limitToCash = 0; // the pad refuses amounts above the cash
 };
 
 // UI 10232: the trade partner picker.

@@ -54,6 +54,22 @@ public:
     Brisel::Properties& GetApplicationProperties() { return mApplicationProperties; }
     Brisel::Properties& GetSaveGameProperties() { return mSaveGameProperties; }
 
+    // ---- What the game flow uses (GameApplication_flow.cpp); until the
+    // module's display and views are built these record their calls ----
+    // Turns the display to an engine screen orientation (`fromDevice`: the
+    // device's own orientation instead).
+    void forceOrientation(int engineOrientation, bool fromDevice);
+    // Places the module's view and its root layer view: frame, then a
+    // rotation in radians.
+    void placeViews(float x, float y, float width, float height, float radians);
+    // Ends the application with `code`.
+    void Exit(int code);
+
+    // Set once the main menu has been reached; the controller reads it.
+    bool m_bMenuStarted = false;
+    // The display was not wider than tall at set-up.
+    bool m_bPortraitNatural = false;
+
 private:
     Allocator::ICoreAllocator* mAllocator;
     Brisel::IDevice* mDevice = nullptr;
