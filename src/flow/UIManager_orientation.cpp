@@ -30,8 +30,15 @@ unsigned WalkToPermitted(unsigned candidate, unsigned permitted)
 
 void UIManager::handleEventSetPermittedOrientations(unsigned permitted, bool)
 {
+    // Before any orientation is known the walk starts from the device's (or
+    // landscape): from 0 it would never try orientation 1.
+    unsigned start = m_uiOrientation;
+    if (start == 0)
+        start = unsigned(tarnex::TXDeviceInfo::s_deviceOrient);
+    if (start == 0)
+        start = 1;
     m_permittedOrientations = permitted;
-    m_uiOrientation = WalkToPermitted(m_uiOrientation, permitted);
+    m_uiOrientation = WalkToPermitted(start, permitted);
     const int interfaceOrientation = screenOrientationToUIInterfaceOrientation(m_uiOrientation);
     Qorv::Brisel::PlatformApplication::Shared().SetStatusBarOrientation(interfaceOrientation);
     m_pMainViewController->willAnimateRotationToInterfaceOrientation(interfaceOrientation, 0.0f);

@@ -43,9 +43,12 @@ UIImage* LoadImage(const std::string& path)
     dCocoa::dString* text = dCocoa::dString::_alloc_impl()->initWithCString(path.c_str());
     UIImage* image = UIImage::_alloc_impl()->initWithContentsOfFile(text);
     text->release();
-    if (image != nullptr && !image->getCGLImage()->hasTexture())
-        QORV_TRACE("UI", 50, "token icon missing: %s", path.c_str());
     return image;
+}
+
+bool HasTexture(const UIImage* image)
+{
+    return image != nullptr && image->getCGLImage()->hasTexture();
 }
 
 } // namespace
@@ -91,6 +94,9 @@ void UIResources::loadResourcesFromRules()
         table[i].icon = LoadImage(folder + "icon.png");
         if (table[i].icon != nullptr)
             table[i].icon->getCGLImage()->setSubRect(0, 2, 0, -2);
+        if (!HasTexture(table[i].smallIcon) || !HasTexture(table[i].icon))
+            QORV_TRACE("UI", 50, "token %s: icons missing in %s", table[i].name.c_str(),
+                folder.c_str());
     }
     releaseTokenImages();
     s_TokenImages = std::move(table);
