@@ -123,8 +123,8 @@ private:
     // copies, pass to the screen).
     static void showDirectDialog(DialogInit& request);
     // A type-0 question on screen 19 with a localised text.
-    static void directQuestion(
-        uint32_t textId, EventHandler* receiver, int acceptExitEvent, void* acceptExitData = nullptr);
+    static void directQuestion(uint32_t textId, EventHandler* receiver, int acceptExitEvent,
+        void* acceptExitData = nullptr);
     // Binds the HUD as setHudType(1) does.
     void bindHud() { setHudType(kHudGame); }
 

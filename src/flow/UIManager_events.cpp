@@ -16,8 +16,8 @@ int UIManager::handleEvent(unsigned id, void* data)
     int result = 1;
     if (handleMenuEvent(id, data, result) || handleServiceEvent(id, data, result)
         || handleSetupEvent(id, data, result) || handlePlayEvent(id, data, result)
-        || handleOverlayEvent(id, data, result)
-        || handleTradeEvent(id, data, result) || handlePauseEvent(id, data, result))
+        || handleOverlayEvent(id, data, result) || handleTradeEvent(id, data, result)
+        || handlePauseEvent(id, data, result))
         return result;
     QORV_TRACE("UI", 50, "UI event %u has no action; dropped", id);
     freeEventData(id, data);

@@ -65,7 +65,8 @@ bool UIManager::handleOverlayEvent(unsigned id, void* data, int& result)
         std::unique_ptr<ShowCardData> card(static_cast<ShowCardData*>(data));
         Show(Screen_CardViewController::kId);
         if (card)
-            ScreenOf<Screen_CardViewController>()->setCardTitle(card->title, card->text, card->image);
+            ScreenOf<Screen_CardViewController>()->setCardTitle(
+                card->title, card->text, card->image);
         return true;
     }
     case kUiCardImages: {

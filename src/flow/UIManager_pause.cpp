@@ -180,7 +180,8 @@ void UIManager::levelSquareReached()
 
 void UIManager::decideLevelChange()
 {
-    enqueueEvent(CurrentSeat().ShouldPerformPlayerLevelUpgrade() ? kUiLevelUp : kUiLevelDown, nullptr);
+    enqueueEvent(
+        CurrentSeat().ShouldPerformPlayerLevelUpgrade() ? kUiLevelUp : kUiLevelDown, nullptr);
 }
 
 void UIManager::levelQuestion()
@@ -216,7 +217,8 @@ void UIManager::changeLevel(unsigned id)
     if (up)
         controller->board().upgradeToken(animate, current, id == kUiRemoteLevelUp);
     else
-        controller->board().downgradeToken(animate, current, id == kUiRemoteLevelDown, false, false);
+        controller->board().downgradeToken(
+            animate, current, id == kUiRemoteLevelDown, false, false);
     const bool changed = up ? level == 0 : level != 0;
     postController(up ? kCtlTokenUpgraded : kCtlTokenDowngraded, Value(changed ? 1 : 0));
     if (changed)

@@ -136,7 +136,8 @@ void UIManager::certificateRequested()
     if (IsUp(43))
         return;
     GameController* controller = GameController::GetInstance();
-    if (controller->game().isGameRunning() && (controller->flags() & GameController::kFlagPaused) == 0) {
+    if (controller->game().isGameRunning()
+        && (controller->flags() & GameController::kFlagPaused) == 0) {
         m_flags |= kFlagCertificateAsked;
         postController(kCtlPauseRequest);
         return;

@@ -10,8 +10,8 @@
 #include "flow/Utils.h"
 #include "flow/events/HouseRulesRecords.h"
 #include "net/VantryMultiplayerManager.h"
-#include "screens/Screen_DiceRollOff.h"
 #include "screens/Screen_Dialog.h"
+#include "screens/Screen_DiceRollOff.h"
 #include "screens/Screen_EnvironmentSelect.h"
 #include "screens/Screen_HouseRules.h"
 #include "screens/Screen_MyQuickGames.h"
@@ -201,7 +201,7 @@ void UIManager::setupConfirmed(GameSetupData* setup)
         // where it is.
         auto* screen = ScreenOf<Screen_MyQuickGames>();
         if (setup == &m_GameSetupData)
-            screen->m_pSetup = std::shared_ptr<GameSetupData>(setup, [](GameSetupData*) { });
+            screen->m_pSetup = std::shared_ptr<GameSetupData>(setup, [](GameSetupData*) {});
         else
             screen->m_pSetup.reset(setup);
         setup = nullptr;

@@ -225,5 +225,6 @@ void UIManager::tradeClosed()
     Player* second = game.getTradePlayer(1);
     if (first != nullptr && second != nullptr && first->isHuman() && second->isHuman()
         && !controller->getTradeFirstTurn())
-        controller->preparePassPhoneDialog(controller->m_iTradeSeat[0], controller->m_iTradeSeat[1]);
+        controller->preparePassPhoneDialog(
+            controller->m_iTradeSeat[0], controller->m_iTradeSeat[1]);
 }

@@ -95,8 +95,8 @@ void UIResources::loadResourcesFromRules()
         if (table[i].icon != nullptr)
             table[i].icon->getCGLImage()->setSubRect(0, 2, 0, -2);
         if (!HasTexture(table[i].smallIcon) || !HasTexture(table[i].icon))
-            QORV_TRACE("UI", 50, "token %s: icons missing in %s", table[i].name.c_str(),
-                folder.c_str());
+            QORV_TRACE(
+                "UI", 50, "token %s: icons missing in %s", table[i].name.c_str(), folder.c_str());
     }
     releaseTokenImages();
     s_TokenImages = std::move(table);

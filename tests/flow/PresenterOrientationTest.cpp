@@ -22,9 +22,7 @@ TEST_F(PresenterOrientation, PermittedOrientationsWalkFromTheCurrentOne)
         {8, 2, 2}, // 8 and 4 refused
         {1, 8, 8}, // 1 refused, then 8
         {4, 0, 2}, // nothing permitted
-        {2, 2, 2},
-        {1, 255, 1},
-        {4, 1, 1}, // 4, 2, then 1
+        {2, 2, 2}, {1, 255, 1}, {4, 1, 1}, // 4, 2, then 1
         {1, 2, 2}, // 1, 8, 4, then 2 as the fourth candidate
         {1, 16, 2}, // no candidate permitted
     };

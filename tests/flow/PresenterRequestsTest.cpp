@@ -195,8 +195,10 @@ TEST_F(PresenterRequests, DialogVisibilityCountsFlaggedScreensAndAlwaysTheMenus)
         ScreenManager::GetInstance()->HideAllScreens();
         screen(c.screen)->show();
         const bool always = c.screen != 16 && c.screen != 2;
-        EXPECT_EQ(ui->isDialogVisible(false, false, false, false, false, false, false, false, false),
+        EXPECT_EQ(
+            ui->isDialogVisible(false, false, false, false, false, false, false, false, false),
             always && !c.flagged);
-        EXPECT_EQ(ui->isDialogVisible(true, true, true, true, true, true, true, true, true), always);
+        EXPECT_EQ(
+            ui->isDialogVisible(true, true, true, true, true, true, true, true, true), always);
     }
 }

@@ -287,8 +287,9 @@ TEST_F(PresenterRows, ALevelChangeIsReportedOnlyWhenTheLevelChanges)
         ui->handleEvent(c.id, nullptr);
         posts.processEvents();
         ASSERT_EQ(posts.ids.size(), 1u);
-        EXPECT_EQ(posts.ids[0], c.id == kUiLevelUp || c.id == kUiRemoteLevelUp ? kCtlTokenUpgraded
-                                                                             : kCtlTokenDowngraded);
+        EXPECT_EQ(posts.ids[0],
+            c.id == kUiLevelUp || c.id == kUiRemoteLevelUp ? kCtlTokenUpgraded
+                                                           : kCtlTokenDowngraded);
         EXPECT_EQ(posts.values[0], c.reported);
         EXPECT_EQ(CallRecord::Count("Screen16::OnPlayerLevelChange()"), int(c.reported));
         EXPECT_EQ(controller->m_bLevelChangePending, 0);

@@ -22,7 +22,10 @@ public:
         int right = 0;
         int bottom = 0;
     };
-    void setSubRect(int left, int top, int right, int bottom) { m_SubRect = {left, top, right, bottom}; }
+    void setSubRect(int left, int top, int right, int bottom)
+    {
+        m_SubRect = {left, top, right, bottom};
+    }
     const SubRect& subRect() const { return m_SubRect; }
 
     // False when the file was missing.
