@@ -120,7 +120,7 @@ public:
         return out;
     }
 
-    Qorv::VantryDavivov::GameApplication application;
+    Qorv::VantryDavivov::GameApplication application {nullptr};
     PostRecorder posts;
     std::vector<std::function<void()>> senderOwned;
 };

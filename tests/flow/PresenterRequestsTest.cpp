@@ -2,7 +2,10 @@
 #include "PresenterFixture.h"
 
 #include "core/trace/TraceTestSupport.h"
+#include "flow/events/Records.h"
 #include "screens/Screen_Dialog.h"
+#include "screens/Screen_InGame.h"
+#include "screens/Screen_ParticleEffectLayer.h"
 #include "screens/Screen_PassDevice.h"
 #include "screens/Screen_Tutorial.h"
 
@@ -201,4 +204,66 @@ TEST_F(PresenterRequests, DialogVisibilityCountsFlaggedScreensAndAlwaysTheMenus)
         EXPECT_EQ(
             ui->isDialogVisible(true, true, true, true, true, true, true, true, true), always);
     }
+}
+
+TEST_F(PresenterRequests, InteractableUiIsAMenuOrActionScreenOrTheVisibleDock)
+{
+    const short screens[] = {2, 4, 7, 5, 6, 12, 14, 18, 9, 15, 22, 35};
+    for (short id : screens) {
+        SCOPED_TRACE(id);
+        ScreenManager::GetInstance()->HideAllScreens();
+        screen(id)->show();
+        EXPECT_TRUE(ui->isInteractableUIVisible());
+    }
+    ScreenManager::GetInstance()->HideAllScreens();
+    screen(19)->show();
+    EXPECT_FALSE(ui->isInteractableUIVisible()) << "a dialog alone";
+    ui->setHudType(UIManager::kHudGame);
+    EXPECT_TRUE(ui->isInteractableUIVisible());
+    ui->hud()->processEventShowDock(0);
+    EXPECT_FALSE(ui->isInteractableUIVisible()) << "the HUD without its dock";
+    ui->hud()->processEventShowDock(1);
+    ui->hud()->MakeInvisible();
+    EXPECT_FALSE(ui->isInteractableUIVisible());
+}
+
+TEST_F(PresenterRequests, MoneyParticlesRunBetweenTheTwoPlayerBoxes)
+{
+    auto* layer = screenOf<Screen_ParticleEffectLayer>();
+    auto* hud = screenOf<Screen_InGame>();
+    // Without a HUD nothing is placed; the block is freed all the same.
+    ui->handleEvent(kUiMoneyParticles, new EventParticlesMoneyBetweenPlayers {4, 1, 0});
+    EXPECT_EQ(CallRecord::Count("Screen27::setEffect("), 0);
+
+    ui->setHudType(UIManager::kHudGame);
+    ui->handleEvent(kUiMoneyParticles, new EventParticlesMoneyBetweenPlayers {4, 1, 0});
+    const Screen_InGame::ScreenPoint from = hud->getPlayerBoxCenterPointInScreen(0);
+    const Screen_InGame::ScreenPoint to = hud->getPlayerBoxCenterPointInScreen(1);
+    EXPECT_FLOAT_EQ(layer->m_Emitter.x, from.x / layer->effectWidth());
+    EXPECT_FLOAT_EQ(layer->m_Emitter.y, from.y / layer->effectHeight());
+    EXPECT_FLOAT_EQ(layer->m_Effector.x, to.x / layer->effectWidth());
+    EXPECT_EQ(CallRecord::Count("Screen27::SetVisible(1)"), 1);
+
+    // No attracting seat, an effector of another kind, an effect control of
+    // no size: nothing placed where nothing fits.
+    layer->m_Effector.kind = 1;
+    ui->handleEvent(kUiMoneyParticles, new EventParticlesMoneyBetweenPlayers {4, 1, -1});
+    EXPECT_TRUE(layer->m_Emitter.placed);
+    EXPECT_FALSE(layer->m_Effector.placed);
+    layer->m_fEffectWidth = 0.0f;
+    ui->handleEvent(kUiMoneyParticles, new EventParticlesMoneyBetweenPlayers {4, 1, 0});
+    EXPECT_FALSE(layer->m_Emitter.placed);
+}
+
+TEST_F(PresenterRequests, TheFloatingTextViewIsUpdatedWhileVisible)
+{
+    CallRecord::Clear();
+    ui->update(1.0f / 30.0f);
+    EXPECT_EQ(CallRecord::Count("CombatText::update()"), 0);
+    ui->handleEvent(kUiStartOfPlay, value(2));
+    ui->update(1.0f / 30.0f);
+    EXPECT_EQ(CallRecord::Count("CombatText::update()"), 1);
+    ui->handleEvent(kUiBackToMenu, nullptr);
+    ui->update(1.0f / 30.0f);
+    EXPECT_EQ(CallRecord::Count("CombatText::update()"), 1);
 }

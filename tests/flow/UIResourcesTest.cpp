@@ -40,6 +40,7 @@ protected:
         writeSet("Car", R"({"StringID": "1684300802"})", false);
         writeSet("Plain", R"({"SoundsDir": "sounds/"})", false);
         Platform::Os::StoragePaths::SetBundleDirectory(m_Bundle.c_str());
+        ResourceManager::Get()->Refresh();
         resources = UIResources::resources();
     }
 
@@ -49,6 +50,7 @@ protected:
             resources->release();
         GameController::DestroyInstance();
         Platform::Os::StoragePaths::SetBundleDirectory(nullptr);
+        ResourceManager::Get()->Refresh();
         std::filesystem::remove_all(m_Bundle);
     }
 
