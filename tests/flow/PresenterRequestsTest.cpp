@@ -244,15 +244,33 @@ TEST_F(PresenterRequests, MoneyParticlesRunBetweenTheTwoPlayerBoxes)
     EXPECT_FLOAT_EQ(layer->m_Effector.x, to.x / layer->effectWidth());
     EXPECT_EQ(CallRecord::Count("Screen27::SetVisible(1)"), 1);
 
-    // No attracting seat, an effector of another kind, an effect control of
-    // no size: nothing placed where nothing fits.
-    layer->m_Effector.kind = 1;
-    ui->handleEvent(kUiMoneyParticles, new EventParticlesMoneyBetweenPlayers {4, 1, -1});
-    EXPECT_TRUE(layer->m_Emitter.placed);
-    EXPECT_FALSE(layer->m_Effector.placed);
-    layer->m_fEffectWidth = 0.0f;
-    ui->handleEvent(kUiMoneyParticles, new EventParticlesMoneyBetweenPlayers {4, 1, 0});
-    EXPECT_FALSE(layer->m_Emitter.placed);
+    // The record names the attracting seat before the emitting one. A node
+    // is placed only for a seat that is given; the effector only when it
+    // attracts (kind 2); nothing at all when the effect control has no size.
+    struct Case {
+        const char* what;
+        int effectorKind;
+        int16_t attracting;
+        int16_t emitting;
+        float width;
+        bool emitterPlaced;
+        bool effectorPlaced;
+    };
+    const Case cases[] = {
+        {"no emitting seat", 2, 1, -1, 1024.0f, false, true},
+        {"no attracting seat", 2, -1, 0, 1024.0f, true, false},
+        {"an effector of another kind", 1, 1, 0, 1024.0f, true, false},
+        {"an effect control of no size", 2, 1, 0, 0.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        layer->m_Effector.kind = c.effectorKind;
+        layer->m_fEffectWidth = c.width;
+        ui->handleEvent(
+            kUiMoneyParticles, new EventParticlesMoneyBetweenPlayers {4, c.attracting, c.emitting});
+        EXPECT_EQ(layer->m_Emitter.placed, c.emitterPlaced);
+        EXPECT_EQ(layer->m_Effector.placed, c.effectorPlaced);
+    }
 }
 
 TEST_F(PresenterRequests, TheFloatingTextViewIsUpdatedWhileVisible)
