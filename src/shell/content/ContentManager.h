@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+namespace tarnex {
+class TXParticleSystem;
+}
+
 class ContentManager {
 public:
     // Kinds of content loadContent opens.
@@ -60,6 +64,12 @@ public:
     const Particle_Listing* addParticlesToList(const char* folder);
     // Forgets the effects the token packs asked for.
     void initParticleEffectList();
+    // Resets the shared particle system and loads into its effect table, slot
+    // after slot, every wanted effect that a listing holds, then every effect
+    // of the rule pack's generic listing: each from "<folder>/<name>.dat" with
+    // the sprite "<folder>/sprite/particles". An effect without a listing
+    // entry or a data file takes no slot. The wanted list is emptied.
+    void finalizeAndLoadParticleEffects();
 
     // Reads the names of the Tokens sets (RushTokens in a speed-die game).
     void recomputeTokenArray();
@@ -87,6 +97,10 @@ public:
     // The rule pack's generic listing, null when none.
     const Particle_Listing* getRulePackListing() const { return m_rulePackListing; }
 
+    // The shared particle system, kept by the game's display utilities, which
+    // set this; unset (or answering null): no effects are loaded.
+    static tarnex::TXParticleSystem* (*sGetParticleSystem)();
+
 private:
     // ContentManager_load.cpp
     uint8_t* loadTokenPack(
@@ -95,6 +109,8 @@ private:
     // ContentManager_particles.cpp
     void addActiveParticle(uint32_t id);
     const ParticleEffectEntry* findEntry(uint32_t id) const;
+    static bool loadEffect(
+        tarnex::TXParticleSystem* system, int slot, const ParticleEffectEntry& entry);
 
     char m_szPath1[kPathCapacity] = {};
     char m_szPath2[kPathCapacity] = {};

@@ -2,13 +2,19 @@
 #include "shell/content/ContentManager.h"
 
 #include "core/trace/TracePoint.h"
+#include "engine/tx2d/TDravo.h"
+#include "engine/tx2d/TXG2DUtil.h"
 #include "engine/txfile/TXFileManager.h"
+#include "engine/txparticle/TXParticleSystem.h"
 #include "shell/content/LittleEndian.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 using tarnex::TXFileManager;
+
+tarnex::TXParticleSystem* (*ContentManager::sGetParticleSystem)() = nullptr;
 
 namespace {
 
@@ -86,4 +92,57 @@ const ParticleEffectEntry* ContentManager::findEntry(uint32_t id) const
         }
     }
     return nullptr;
+}
+
+void ContentManager::finalizeAndLoadParticleEffects()
+{
+    tarnex::TXParticleSystem* system = sGetParticleSystem ? sGetParticleSystem() : nullptr;
+    if (system == nullptr) {
+        m_active.clear();
+        return;
+    }
+    system->resetSystem();
+    int slot = 0;
+    for (const ActiveParticle& particle : m_active) {
+        const ParticleEffectEntry* entry = findEntry(particle.id);
+        if (entry != nullptr && loadEffect(system, slot, *entry))
+            ++slot;
+    }
+    m_active.clear();
+    if (m_rulePackListing == nullptr)
+        return;
+    for (const ParticleEffectEntry& entry : m_rulePackListing->entries) {
+        if (loadEffect(system, slot, entry))
+            ++slot;
+    }
+}
+
+bool ContentManager::loadEffect(
+    tarnex::TXParticleSystem* system, int slot, const ParticleEffectEntry& entry)
+{
+    const char* folder = entry.listing->folder.c_str();
+    char dataName[kPathCapacity];
+    char spriteName[kPathCapacity];
+    const int dataLength
+        = std::snprintf(dataName, sizeof dataName, "%s/%s.dat", folder, entry.name.c_str());
+    const int spriteLength
+        = std::snprintf(spriteName, sizeof spriteName, "%s/sprite/particles", folder);
+    if (dataLength < 0 || size_t(dataLength) >= sizeof dataName || spriteLength < 0
+        || size_t(spriteLength) >= sizeof spriteName)
+        return false;
+    int32_t size = 0;
+    std::unique_ptr<uint8_t[]> data(TXFileManager::getInstance()->loadFile(dataName, &size));
+    if (data == nullptr) {
+        QORV_TRACE_ERROR("Content", "particle effect %u: cannot load %s", entry.id, dataName);
+        return false;
+    }
+    tarnex::TDravo* sprite
+        = tarnex::TXG2DUtil::loadSprite(spriteName, 0, tarnex::TXG2DUtil::m_defaultTextureState);
+    bool loaded = system->loadEffect(slot, entry.id, data.get(), size_t(size), sprite);
+    // An effect that took the sprite holds a reference; otherwise it is ours.
+    if (sprite != nullptr && sprite->getRefCount() == 0)
+        delete sprite;
+    if (!loaded)
+        QORV_TRACE_ERROR("Content", "particle effect %u: %s refused", entry.id, dataName);
+    return loaded;
 }

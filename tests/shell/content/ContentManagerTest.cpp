@@ -1,5 +1,7 @@
 #include "ContentFixture.h"
 
+#include "EffectCompiler.h"
+#include "engine/txparticle/TXParticleSystem.h"
 #include "engine/txutility/TXUtil.h"
 
 #include <gmock/gmock.h>
@@ -294,6 +296,93 @@ TEST_F(ContentManagerTest, TheTokenArrayFollowsTheCatalogueAndInitializeClearsTh
     mContent->getTokensAsArray(count, names);
     EXPECT_EQ(count, 0u);
     EXPECT_EQ(mContent->getNumberOfContentForType(ContentManager::kDlcTokens), 0u);
+}
+
+} // namespace
+} // namespace ContentTest
+
+namespace ContentTest {
+namespace {
+
+// A small effect compiled by the effect builder.
+Bytes Effect(int life)
+{
+    Json::Value source;
+    source["emitters"][0]["period"] = 1;
+    source["emitters"][0]["life"] = life;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(ParticleTool::CompileEffect(source, bytes, error)) << error;
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+class ParticleEffectsTest : public ContentFixture {
+protected:
+    ParticleEffectsTest()
+    {
+        sSystem = std::make_unique<tarnex::TXParticleSystem>(nullptr, nullptr, 16);
+        sSystem->initEffectTable(8);
+        sSystem->flags |= tarnex::TXParticleSystem::kStartById;
+        ContentManager::sGetParticleSystem = [] { return sSystem.get(); };
+    }
+    ~ParticleEffectsTest() override
+    {
+        ContentManager::sGetParticleSystem = nullptr;
+        sSystem.reset();
+    }
+
+    // The slot that effect `id` was loaded into, -1 when it was not.
+    static int SlotOf(uint32_t id)
+    {
+        tarnex::TXRunningParticleEffect* running
+            = sSystem->startEffect({0, 0, 0}, tarnex::TXMatrix44::identity(), id, nullptr);
+        return running ? running->effectIndex : -1;
+    }
+
+    static inline std::unique_ptr<tarnex::TXParticleSystem> sSystem;
+};
+
+// Wanted effects in the order the token packs asked for them, then the rule
+// pack's generic ones; an effect without a listing entry, without a file or
+// with a damaged file takes no slot.
+TEST_F(ParticleEffectsTest, WantedEffectsThenTheRulePacksGenericOnesTakeTheSlots)
+{
+    AddSet("BoardElements", "Devavor", R"("GenericParticlesDir": "generic")",
+        {{"pack.bin", Bytes("\x05\x00", 2)},
+            {"generic/particle_listing.bin",
+                Listing({{40, "glow"}, {41, "lost"}, {42, "broken"}, {43, "flare"}})},
+            {"generic/glow.dat", Effect(10)}, {"generic/broken.dat", "BROKEN"},
+            {"generic/flare.dat", Effect(30)}});
+    AddTokenSet("Tokens", "Lantern", TokenPack(1, {8, 9, 7, 6}),
+        Listing({{7, "sparks"}, {8, "smoke"}, {6, "missing"}}));
+    WriteBundle("Tokens/Lantern/fx/sparks.dat", Effect(20));
+    WriteBundle("Tokens/Lantern/fx/smoke.dat", Effect(40));
+    Refreshed();
+    ASSERT_NE(Load(*mContent, ContentManager::kDlcRulePack, "Devavor").bytes, nullptr);
+    ASSERT_NE(Load(*mContent, ContentManager::kDlcTokens, "Lantern").bytes, nullptr);
+    // The board looks in every loaded set's folder, as it does for its models.
+    tarnex::TXFileManager::getInstance()->addSearchLocation(tarnex::TXFileManager::kLocationCustom,
+        (mBundle.Path() / "ResourceFolder/BoardElements/Devavor").c_str());
+
+    mContent->finalizeAndLoadParticleEffects();
+    const std::pair<uint32_t, int> slots[]
+        = {{8, 0}, {7, 1}, {40, 2}, {43, 3}, {9, -1}, {6, -1}, {41, -1}, {42, -1}};
+    for (auto [id, slot] : slots)
+        EXPECT_EQ(SlotOf(id), slot) << id;
+    EXPECT_THAT(ActiveIds(), IsEmpty());
+}
+
+TEST_F(ParticleEffectsTest, WithoutAParticleSystemNothingIsLoaded)
+{
+    AddTokenSet("Tokens", "Lantern", TokenPack(1, {7}), Listing({{7, "sparks"}}));
+    WriteBundle("Tokens/Lantern/fx/sparks.dat", Effect(20));
+    Refreshed();
+    Load(*mContent, ContentManager::kDlcTokens, "Lantern");
+    ContentManager::sGetParticleSystem = nullptr;
+
+    mContent->finalizeAndLoadParticleEffects();
+    EXPECT_EQ(SlotOf(7), -1);
+    EXPECT_THAT(ActiveIds(), IsEmpty());
 }
 
 } // namespace
