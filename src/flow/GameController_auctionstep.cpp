@@ -35,6 +35,8 @@ bool DialogsA()
 enum AuctionStep : short {
     kAuctionOpened = 0,
     kAuctionNextBidder = 1,
+    // Closed, and the auction screen opens the bankrupt seat's next auction.
+    kAuctionClosed = 2,
     kAuctionHandOver = 3,
     kAuctionHumanBids = 6,
     kAuctionComputerBid = 7,
@@ -303,6 +305,8 @@ void GameController::closeAuction()
         && m_Game.findNextPropertyForAuction(short(BoardManager::GetCornerOneSquareIndex()))
             != -1) {
         postUI(kUiBankruptAuction);
+        // Closed once: the screen's answer starts the next auction.
+        m_iAuctionState = kAuctionClosed;
     } else {
         postUI(kUiAuctionEnd);
         setState(bankruptToBank ? kStateTurnStart : kStateTurn);

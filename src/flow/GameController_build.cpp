@@ -2,6 +2,7 @@
 // manage screens, whether the player may build now, and the board touches of
 // build and trade mode.
 #include "flow/GameController.h"
+#include "flow/TouchCommands.h"
 
 #include "rules/SquareCodes.h"
 
@@ -20,10 +21,6 @@
 using namespace Qorv::VantryDavivov;
 
 namespace {
-
-constexpr int kTouchSquareBase = 300;
-constexpr int kTouchBuildCommit = 215;
-constexpr int kNotMyCommand = -6;
 
 bool DialogForBuild(bool purchase)
 {

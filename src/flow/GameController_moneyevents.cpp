@@ -3,31 +3,22 @@
 // salary of a speed-board level change, and skipping the token walk.
 #include "flow/GameController.h"
 
-#include "rules/GameCallbacks.h"
-
-#include "rules/SeatCodes.h"
-
-#include "rules/AuctionCodes.h"
-
-#include "rules/GameType.h"
-
 #include "audio/game/AudioManager.h"
 #include "flow/ControllerEvents.h"
 #include "flow/TextFormat.h"
+#include "flow/TouchCommands.h"
 #include "flow/UIEvents.h"
 #include "flow/Utils.h"
 #include "flow/events/DialogInit.h"
 #include "net/GamePacket.h"
+#include "rules/AuctionCodes.h"
+#include "rules/GameCallbacks.h"
+#include "rules/GameType.h"
 #include "rules/SaveGameMgr.h"
+#include "rules/SeatCodes.h"
 #include "ui/ScreenManager.h"
 
 using Qorv::VantryDavivov::ScreenManager;
-
-namespace {
-
-constexpr int kTouchCardView = 900;
-
-} // namespace
 
 // Written at the end of the frame with the state changes' autosave; the
 // same rules decide whether it is written at all.

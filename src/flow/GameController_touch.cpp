@@ -1,6 +1,7 @@
 // Board touches: touch commands (a board square is its index plus 300; fixed
 // codes come from screens) turned into the next step of the current state.
 #include "flow/GameController.h"
+#include "flow/TouchCommands.h"
 
 #include "rules/SquareCodes.h"
 
@@ -20,14 +21,6 @@
 using namespace Qorv::VantryDavivov;
 
 namespace {
-
-constexpr int kTouchSquareBase = 300;
-constexpr int kTouchSquareLast = 339;
-constexpr int kTouchFirstRuleSet = 258;
-constexpr int kTouchSelectedRuleSet = 206;
-constexpr int kTouchLeaveOverride = 221;
-constexpr int kTouchCardView = 900;
-constexpr int kNotMyCommand = -6;
 
 bool IsUp(short id)
 {

@@ -1,0 +1,103 @@
+// Whole games through the controller's frame, from the new-game event to
+// game over, with the board and the screens standing in (ScriptedTable).
+// The hash of the final saved game guards that a seed always plays the same
+// game: when a change to the rules or the computer players alters the games
+// on purpose, put the new hashes here.
+#include "FlowFixture.h"
+#include "ScriptedTable.h"
+
+#include "platform/os/Clock.h"
+#include "rules/GameType.h"
+#include "rules/SaveFormat.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+uint64_t PinnedWallClock()
+{
+    return uint64_t(1767225600) * 1000000000ull;
+}
+
+uint64_t Fnv1a(const std::vector<char>& bytes)
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+struct GameCase {
+    const char* name;
+    int gameType;
+    short humanSeat;
+    unsigned seed;
+    uint64_t finalBlobHash;
+};
+
+} // namespace
+
+class WholeGame : public FlowTest, public ::testing::WithParamInterface<GameCase> {
+protected:
+    void SetUp() override
+    {
+        Platform::Os::SetWallClockSource(PinnedWallClock);
+        FlowTest::SetUp();
+        GameController::s_options.tutorialMode = OptionsData::kTutorialsOff;
+    }
+    void TearDown() override
+    {
+        FlowTest::TearDown();
+        Platform::Os::SetWallClockSource(nullptr);
+    }
+
+    // The saved game at its end, without the start stamp (wall time at the
+    // first read plus the time since: the one field that follows the clock).
+    uint64_t finalBlobHash()
+    {
+        controller->game().m_iTimeStamp = 0;
+        std::vector<char> blob(Game::kSaveBufferSize);
+        blob.resize(size_t(controller->game().saveGame(blob.data(), kSaveVersionCurrent, false)));
+        return Fnv1a(blob);
+    }
+
+    static constexpr int kFrameLimit = 100000;
+};
+
+TEST_P(WholeGame, PlaysToGameOverTheSameWayForASeed)
+{
+    const GameCase& c = GetParam();
+    tarnex::TXUtil::seedForReplay(c.seed, int(c.seed));
+    ScriptedTable table(*controller, *ui);
+    ScriptedTable::Seating seating;
+    seating.gameType = c.gameType;
+    seating.humanSeat = c.humanSeat;
+    table.start(seating);
+    const int frames = table.playToEnd(kFrameLimit);
+
+    ASSERT_EQ(controller->getState(), kStateGameOver)
+        << "after " << frames << " frames, turn " << controller->game().getTurnCount();
+    NetGame& game = controller->game();
+    EXPECT_EQ(game.getGameType(), c.gameType);
+    EXPECT_GE(game.getWinnerID(), 0);
+    EXPECT_FALSE(game.getPlayer(game.getWinnerID())->isBankrupt());
+    if (c.humanSeat >= 0) {
+        const ScriptedTable::HumanAnswers& human = table.humanAnswers();
+        EXPECT_GT(human.rolls, 0);
+        EXPECT_GT(human.turnEnds, 0);
+        EXPECT_GT(human.buys + human.passes, 0);
+    }
+    const uint64_t hash = finalBlobHash();
+    EXPECT_EQ(hash, c.finalBlobHash)
+        << std::hex << "0x" << hash << " after " << std::dec << frames << " frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(Controller, WholeGame,
+    ::testing::Values(
+        GameCase {"FourComputersClassic", kGameTypeClassic, -1, 11, 0x229d426646f37abbull},
+        GameCase {"FourComputersSpeedBoard", kGameTypeSpeedBoard, -1, 11, 0x3b088884bd474395ull},
+        GameCase {"AHumanAmongComputers", kGameTypeClassic, 1, 11, 0x28fcec0468c11d85ull}),
+    [](const ::testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
