@@ -46,9 +46,10 @@ UIImage* LoadImage(const std::string& path)
     return image;
 }
 
-bool HasTexture(const UIImage* image)
+// A file that could not be read leaves its image 0 x 0.
+bool WasRead(UIImage* image)
 {
-    return image != nullptr && image->getCGLImage()->hasTexture();
+    return image != nullptr && image->GetSize().width > 0;
 }
 
 } // namespace
@@ -92,9 +93,11 @@ void UIResources::loadResourcesFromRules()
         table[i].name = sets[i]->GetName();
         table[i].smallIcon = LoadImage(folder + "icon_small.png");
         table[i].icon = LoadImage(folder + "icon.png");
-        if (table[i].icon != nullptr)
-            table[i].icon->getCGLImage()->setSubRect(0, 2, 0, -2);
-        if (!HasTexture(table[i].smallIcon) || !HasTexture(table[i].icon))
+        if (table[i].icon != nullptr) {
+            table[i].icon->glImage()->subTop = 2;
+            table[i].icon->glImage()->subBottom = -2;
+        }
+        if (!WasRead(table[i].smallIcon) || !WasRead(table[i].icon))
             QORV_TRACE(
                 "UI", 50, "token %s: icons missing in %s", table[i].name.c_str(), folder.c_str());
     }

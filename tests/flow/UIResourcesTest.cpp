@@ -4,6 +4,7 @@
 #include "flow/GameController.h"
 #include "objects/views/CGLImage.h"
 #include "objects/views/UIImage.h"
+#include "objects/views/UImageIO.h"
 #include "platform/os/StoragePaths.h"
 #include "rules/GameType.h"
 #include "shell/catalogue/ResourceManager.h"
@@ -41,6 +42,7 @@ protected:
         writeSet("Plain", R"({"SoundsDir": "sounds/"})", false);
         Platform::Os::StoragePaths::SetBundleDirectory(m_Bundle.c_str());
         ResourceManager::Get()->Refresh();
+        UImageIO::init();
         resources = UIResources::resources();
     }
 
@@ -133,19 +135,21 @@ TEST_F(UIResourcesTest, TokenIconsComeFromTheImagesFolderOfEachSet)
         SCOPED_TRACE(token.name);
         ASSERT_NE(token.icon, nullptr);
         ASSERT_NE(token.smallIcon, nullptr);
-        const CGLImage* icon = token.icon->getCGLImage();
-        const CGLImage* small = token.smallIcon->getCGLImage();
+        const CGLImage* icon = token.icon->glImage();
+        const CGLImage* small = token.smallIcon->glImage();
         const std::string folder = "ResourceFolder/Tokens/" + token.name + "/images/";
-        EXPECT_NE(icon->path().find(folder + "icon.png"), std::string::npos) << icon->path();
-        EXPECT_NE(small->path().find(folder + "icon_small.png"), std::string::npos);
-        EXPECT_EQ(icon->path().rfind(bundle, 0), 0u) << "inside the bundle";
+        const std::string& iconPath = token.icon->filePath();
+        EXPECT_NE(iconPath.find(folder + "icon.png"), std::string::npos) << iconPath;
+        EXPECT_NE(token.smallIcon->filePath().find(folder + "icon_small.png"), std::string::npos);
+        EXPECT_EQ(iconPath.rfind(bundle, 0), 0u) << "inside the bundle";
         // Only the large icon loses its top and bottom two rows.
-        EXPECT_EQ(icon->subRect().top, 2);
-        EXPECT_EQ(icon->subRect().bottom, -2);
-        EXPECT_EQ(small->subRect().top, 0);
-        EXPECT_EQ(small->subRect().bottom, 0);
-        EXPECT_EQ(icon->hasTexture(), token.name == "Hat");
-        EXPECT_EQ(small->hasTexture(), token.name == "Hat");
+        EXPECT_EQ(icon->subTop, 2);
+        EXPECT_EQ(icon->subBottom, -2);
+        EXPECT_EQ(small->subTop, 0);
+        EXPECT_EQ(small->subBottom, 0);
+        // Only the first set ships its icon files.
+        EXPECT_EQ(token.icon->GetSize().width > 0, token.name == "Hat");
+        EXPECT_EQ(token.smallIcon->GetSize().width > 0, token.name == "Hat");
     }
 }
 

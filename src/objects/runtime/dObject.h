@@ -90,4 +90,16 @@ private:
     mutable int32_t m_iRetainCount = 1;
 };
 
+// Retains `value`, releases what `member` held, stores `value`.
+template <typename T> void _dRetainAssign(T*& member, T* value)
+{
+    if (value != nullptr) {
+        value->retain();
+    }
+    if (member != nullptr) {
+        member->release();
+    }
+    member = value;
+}
+
 } // namespace dCocoa

@@ -1,0 +1,3 @@
+#include "objects/views/UIResponder.h"
+
+D_IMPLEMENT_CLASS(UIResponder, "UIResponder", dCocoa::dObject)
