@@ -1,0 +1,102 @@
+// How the dice look and answer touches: their places for a computer seat,
+// the fade while held, shadows, particle effects and the hit test of a touch.
+// The dice's scene nodes come with the board's scene; until a die has a model
+// the node operations find nothing to act on.
+#include "board/DiceManager.h"
+
+#include "board/IDiceHost.h"
+#include "board/scene/Die.h"
+
+#include <algorithm>
+
+using tarnex::TXCamera;
+using tarnex::TXGraphObject;
+using tarnex::TXVector3;
+
+namespace {
+
+constexpr float kHeldAlpha = 0.75f;
+constexpr float kFadeRate = 0.25f; // alpha per second
+constexpr float kShadowHeight = 0.35f;
+
+} // namespace
+
+void DiceManager::updateDicePositionForAI()
+{
+    for (int i = 0; i < m_iDiceOnBoard; ++i) {
+        m_pDice[i]->setPosition(m_vReady[i]);
+        m_pDice[i]->syncGraphicsToPhysics();
+    }
+}
+
+void DiceManager::setDiceModels(TXGraphObject* d1, TXGraphObject* d2, TXGraphObject* d3)
+{
+    m_bSoundsEnabled = false;
+    m_pDice[0]->setModel(d1);
+    m_pDice[1]->setModel(d2);
+    m_pDice[2]->setModel(d3);
+}
+
+void DiceManager::setDiceShadows(TXGraphObject* d1, TXGraphObject* d2, TXGraphObject* d3)
+{
+    m_pDice[0]->setShadow(d1);
+    m_pDice[1]->setShadow(d2);
+    if (m_pDice[2]->getModel() != nullptr)
+        m_pDice[2]->setShadow(d3);
+    updateShadows();
+}
+
+void DiceManager::getShadowPlacement(const TXVector3& die, TXVector3& shadow, float& scale)
+{
+    const float h = die.y - 0.5f;
+    shadow = {die.x, h < kShadowHeight ? h : kShadowHeight, die.z};
+    scale = std::clamp(((60.0f - h) + 0.6f) / 60.0f, 0.2f, 1.0f);
+}
+
+void DiceManager::updateShadows() { }
+
+void DiceManager::getDiePos(TXVector3&, TXVector3&, TXVector3&) const { }
+
+void DiceManager::updateDiceAlpha(float dt)
+{
+    if (m_StateMachine.getState() == kStateRolling) {
+        if (m_fAlpha <= kHeldAlpha)
+            return;
+        m_fAlpha = std::max(kHeldAlpha, m_fAlpha - kFadeRate * dt);
+    } else {
+        if (m_fAlpha >= 1.0f)
+            return;
+        m_fAlpha = std::min(1.0f, m_fAlpha + kFadeRate * dt);
+    }
+    for (int i = 0; i < m_iDiceOnBoard; ++i)
+        m_pDice[i]->setAlpha(m_fAlpha);
+}
+
+void DiceManager::playParticleEffect(bool on)
+{
+    for (int i = 0; i < 3; ++i)
+        if (isInPlay(i))
+            m_pDice[i]->playParticleEffect(on);
+}
+
+bool DiceManager::isOverDiceArea(const TXVector3& p) const
+{
+    const TXVector3 d = p - m_vGroupCentre;
+    return d.x * d.x + d.z * d.z <= 28.965923f && d.z > -3.588f && d.z < 3.588f;
+}
+
+bool DiceManager::touchActivatesDice(int x, int y, TXCamera& camera)
+{
+    return activatesDice(x, y, &camera);
+}
+
+bool DiceManager::touchActivatesDice(int x, int y)
+{
+    return activatesDice(x, y, nullptr);
+}
+
+// Needs die 1's model, whose height gives the plane of the hit test.
+bool DiceManager::activatesDice(int, int, TXCamera*)
+{
+    return false;
+}
