@@ -2,6 +2,7 @@
 // what it changes; then the numbers consumed without effect and an unknown one.
 #include "FlowFixture.h"
 
+#include "board/DiceManager.h"
 #include "flow/ControllerEvents.h"
 #include "flow/UIEvents.h"
 #include "flow/Utils.h"
@@ -450,7 +451,15 @@ const std::vector<EventRow>& Rows()
                 EXPECT_NE(t.controller->getState(), kStateCard);
             }},
         {"DiceOrientation", kCtlDiceOrientation, [](EventTable&) { return Value(8); },
-            [](EventTable& t) { EXPECT_EQ(t.calls("DiceManager::setDiceOrientation(8)"), 1); }},
+            [](EventTable& t) {
+                // The dice area turned as a directly turned one is.
+                DiceManager turned;
+                turned.setDiceOrientation(8);
+                const DiceManager& dice = t.controller->board().getDiceManager();
+                EXPECT_EQ(dice.getTouchOffset(), turned.getTouchOffset());
+                EXPECT_EQ(dice.getReadyPosition(0), turned.getReadyPosition(0));
+                EXPECT_NE(dice.getTouchOffset(), DiceManager().getTouchOffset());
+            }},
         {"AuctionNextOrTurn", kCtlAuctionNextOrTurn,
             [](EventTable& t) -> void* {
                 t.humanTurn(kStateBankrupt);
