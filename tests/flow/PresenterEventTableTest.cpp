@@ -6,6 +6,7 @@
 // screen keeps are freed by that owner (a second free is reported).
 #include "PresenterFixture.h"
 
+#include "board/DiceManager.h"
 #include "core/trace/TraceTestSupport.h"
 #include "flow/BaseViewController.h"
 #include "flow/events/HouseRulesRecords.h"
@@ -570,7 +571,12 @@ const std::vector<Row>& Rows()
                 t.controller->m_bSpeedDieChoice = 0;
                 return t.senderKeeps(new int32_t(6));
             },
-            .calls = "DiceManager::prepareToRoll()",
+            .then =
+                [](PresenterTest& t) {
+                    // The dice go back to the hand for the throw.
+                    EXPECT_EQ(t.controller->board().getDiceManager().getState(),
+                        DiceManager::kStateMoveToReady);
+                },
             .controllerPostsToo = true},
         {.id = 10413, .self = {kUiLevelQuestion}},
         {.id = 10415, .after = "+19", .calls = "Screen19::init("},
