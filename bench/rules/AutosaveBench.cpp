@@ -1,7 +1,8 @@
-// One autosave end to end (blob, meta record and log, each written through
-// the preferences file with a sync and a rename), and one slot save (which
-// adds the slot's values, the index and the autosave), against the reference
-// of one durable replacement of a file of the same size.
+// One autosave end to end (blob, meta record and log written together in one
+// durable replacement of the preferences file), and one slot save (the
+// slot's values, the autosave and the index, also in one replacement),
+// against the references of one durable replacement of a 4 KB file and of a
+// file as large as the preferences file.
 
 #include "board/BoardManager.h"
 #include "files/ini/FileReplacement.h"
@@ -110,5 +111,18 @@ void BM_ReferenceDurableReplace(benchmark::State& state)
     state.counters["file_bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_ReferenceDurableReplace)->Unit(benchmark::kMicrosecond);
+
+void BM_ReferenceDurableReplace4K(benchmark::State& state)
+{
+    BenchDir dir;
+    const std::vector<char> bytes(4096, 'x');
+    std::filesystem::create_directories(std::filesystem::path(dir.prefsFile()).parent_path());
+    const std::string path = dir.prefsFile() + ".ref";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Qorv::IO::ReplaceFileContents(
+            path.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size())));
+    }
+}
+BENCHMARK(BM_ReferenceDurableReplace4K)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -4,7 +4,10 @@
 // own ("savegame.data%i" blob, "savegame.meta%i" 36-byte record,
 // "savegame.log%i" event log; "savegame.auto..." for the autosave) and
 // "savegame.index" lists the slots, most recently saved first (i16 count,
-// then i32 ids). Main thread only.
+// then i32 ids). Every change (a save with its autosave and index, a delete)
+// reaches the preferences file in one replacement, so a crash leaves each
+// slot and the autosave with their previous values or their new ones, whole.
+// Main thread only.
 
 #include "rules/SaveFormat.h"
 
@@ -64,7 +67,8 @@ public:
     // 1 when the slot (4: the autosave) was loaded into the game, else 0.
     int load(int id);
     int resume();
-    // 0 loadable, 1 not present, 2 present but refused by the rules model.
+    // 0 loadable, 1 not present, 2 present but refused by the rules model
+    // or not the blob its record describes.
     int canLoad(int id);
     int canResume();
     // Hands the slot's log (0xFFFFFFFD: the autosave's) to the host; 0 when missing.

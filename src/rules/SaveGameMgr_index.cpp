@@ -82,6 +82,7 @@ void SaveGameMgr::readIndexFromSlots(MetaList& out)
 
 bool SaveGameMgr::initFromIndex()
 {
+    VantryPreferences::Group group; // what start-up drops goes in one write
     m_pSaveList.clear();
     const bool indexed = VantryPreferences::exists("savegame.index") == 1;
     bool dropped = false;
@@ -137,6 +138,7 @@ void SaveGameMgr::dropAutoSaveValues()
 
 int SaveGameMgr::erase(int id, bool fromList)
 {
+    VantryPreferences::Group group; // the game, its autosave and the index go together
     if (id == kAutoSaveId && !fromList) {
         dropAutoSaveValues();
         return id;
@@ -156,6 +158,7 @@ int SaveGameMgr::erase(int id, bool fromList)
 
 void SaveGameMgr::eraseAllSaveGameData()
 {
+    VantryPreferences::Group group;
     VantryPreferences::erase("savegame.index");
     for (int slot = 0; slot < kSlots; ++slot) {
         dropSlotValues(slot);

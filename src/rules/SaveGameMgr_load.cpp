@@ -100,6 +100,9 @@ int SaveGameMgr::canLoad(int id)
     if (!blob.bytes) {
         return 1;
     }
+    if (blob.length != meta.m_iDataLength) {
+        return 2; // the record belongs to another save than the blob
+    }
     return m_pGame->canLoadGame(blob.data(), static_cast<unsigned>(blob.length), meta.m_uVersion)
             != 0
         ? 0
@@ -113,7 +116,7 @@ int SaveGameMgr::canResume()
         return 1;
     }
     const unsigned version = m_pAutoSaveMeta->m_uVersion;
-    const bool accepted = KnownVersion(version)
+    const bool accepted = KnownVersion(version) && blob.length == m_pAutoSaveMeta->m_iDataLength
         && m_pGame->canLoadGame(blob.data(), static_cast<unsigned>(blob.length), version) != 0;
     return accepted ? 0 : 2;
 }

@@ -63,6 +63,8 @@ bool SaveGameMgr::captureGame(MetaData& meta)
 int SaveGameMgr::save(int id, bool& ok)
 {
     ok = true;
+    // The slot's values, the autosave and the index reach the file together.
+    VantryPreferences::Group group;
     std::unique_ptr<MetaData> fresh;
     MetaData* meta = entryForSave(id == kAutoSaveId ? m_iAutoSaveOwner : id, fresh);
     // The blob first: a game that cannot be written leaves the slot as it was.
@@ -84,7 +86,8 @@ int SaveGameMgr::save(int id, bool& ok)
         autoSave(autoOk);
         ok = ok && autoOk;
     }
-    writeIndex();
+    ok = writeIndex() && ok;
+    ok = group.commit() == 1 && ok;
     return meta->m_iId;
 }
 
@@ -120,7 +123,9 @@ int SaveGameMgr::autoSave(bool& ok)
     if (m_iAutoSaveOwner == kNoAutoSave) {
         m_iAutoSaveOwner = kUnownedAutoSave;
     }
+    VantryPreferences::Group group;
     ok = writeAutoSave();
+    ok = group.commit() == 1 && ok;
     return m_pAutoSaveMeta->m_iId;
 }
 

@@ -13,6 +13,8 @@
 
 int VantryPreferences::g_PrefVersion = 1;
 unsigned char VantryPreferences::m_buffer[VantryPreferences::kBufferSize];
+int VantryPreferences::m_iGroupDepth = 0;
+bool VantryPreferences::m_bGroupChanged = false;
 
 namespace {
 
@@ -98,7 +100,9 @@ bool ReadPayload(const char* key, Bytes& payload)
     return true;
 }
 
-int Store(const char* key, const unsigned char* bytes, int length)
+} // namespace
+
+int VantryPreferences::store(const char* key, const unsigned char* bytes, int length)
 {
     KeyString string(key);
     dCocoa::dData* data = nullptr;
@@ -113,10 +117,12 @@ int Store(const char* key, const unsigned char* bytes, int length)
     if (data != nullptr) {
         data->release();
     }
+    if (m_iGroupDepth > 0) {
+        m_bGroupChanged = true;
+        return 1;
+    }
     return CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication) ? 1 : 0;
 }
-
-} // namespace
 
 int VantryPreferences::save(const char* key, const void* data, int len)
 {
@@ -125,14 +131,14 @@ int VantryPreferences::save(const char* key, const void* data, int len)
         return 0;
     }
     if (g_PrefVersion == 0) {
-        return Store(key, nullptr, 0);
+        return store(key, nullptr, 0);
     }
     PutU32(m_buffer + 4, static_cast<uint32_t>(len));
     if (len > 0) {
         std::memcpy(m_buffer + kHeaderSize, data, static_cast<size_t>(len));
     }
     PutU32(m_buffer, tarnex::TXUtil::crc32(1, m_buffer + 4, static_cast<unsigned>(len + 4)));
-    return Store(key, m_buffer, len + kHeaderSize);
+    return store(key, m_buffer, len + kHeaderSize);
 }
 
 int VantryPreferences::load(const char* key, void* dst, int len)
@@ -169,11 +175,39 @@ int VantryPreferences::load(const char* key, unsigned char** out, int* outLen)
 
 int VantryPreferences::erase(const char* key)
 {
-    return KeyFits(key) ? Store(key, nullptr, 0) : 0;
+    return KeyFits(key) ? store(key, nullptr, 0) : 0;
 }
 
 int VantryPreferences::exists(const char* key)
 {
     Bytes raw;
     return KeyFits(key) && CopyRaw(key, raw) ? 1 : 0;
+}
+
+VantryPreferences::Group::Group()
+{
+    if (m_iGroupDepth++ == 0) {
+        m_bGroupChanged = false;
+    }
+}
+
+VantryPreferences::Group::~Group()
+{
+    commit();
+}
+
+int VantryPreferences::Group::commit()
+{
+    if (!m_bOpen) {
+        return 1;
+    }
+    m_bOpen = false;
+    if (--m_iGroupDepth > 0 || !m_bGroupChanged) {
+        return 1;
+    }
+    if (CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication)) {
+        return 1;
+    }
+    QORV_TRACE_ERROR("Rules", "preference values of one change could not be written");
+    return 0;
 }

@@ -3,7 +3,8 @@
 // value is stored in a frame that lets a damaged or foreign value be refused:
 //   u32 CRC-32 of the bytes from offset 4 on (reflected 0xEDB88320, initial
 //       value 1, no final inversion), u32 payload length L, L payload bytes.
-// Every save and erase synchronises the preferences file. Main thread only.
+// Every save and erase synchronises the preferences file, except inside a
+// Group, whose values reach the file together. Main thread only.
 
 class VantryPreferences {
 public:
@@ -30,6 +31,29 @@ public:
     // 1 when the key has a value, intact or not.
     static int exists(const char* key);
 
+    // The values of one change (a saved game's blob, record, log and index):
+    // while a group is open, save and erase change the values in memory only
+    // (and answer 1 when accepted), and the outermost group writes the file
+    // once, so that after a crash the file holds all of them or none. A
+    // group not committed commits when it ends.
+    class Group {
+    public:
+        Group();
+        ~Group();
+        Group(const Group&) = delete;
+        Group& operator=(const Group&) = delete;
+        // Closes the group; 1 when the file was written (or nothing changed).
+        // An inner group answers 1 and leaves the write to the outermost.
+        int commit();
+
+    private:
+        bool m_bOpen = true;
+    };
+
 private:
+    static int store(const char* key, const unsigned char* bytes, int length);
+
     static unsigned char m_buffer[kBufferSize];
+    static int m_iGroupDepth;
+    static bool m_bGroupChanged; // a value changed since the outermost group opened
 };

@@ -160,3 +160,37 @@ TEST_F(VantryPreferencesTest, VersionZeroReadsRawValuesAndClearsOnSave)
 }
 
 } // namespace
+
+TEST_F(VantryPreferencesTest, GroupWritesItsValuesTogetherWhenTheOutermostCloses)
+{
+    const int a = 1, b = 2;
+    ASSERT_EQ(VantryPreferences::save("old", &a, 4), 1);
+    const std::vector<unsigned char> before = readPrefsFile();
+    {
+        VantryPreferences::Group outer;
+        EXPECT_EQ(VantryPreferences::save("a", &a, 4), 1);
+        {
+            VantryPreferences::Group inner;
+            EXPECT_EQ(VantryPreferences::erase("old"), 1);
+            EXPECT_EQ(VantryPreferences::save("b", &b, 4), 1);
+            EXPECT_EQ(inner.commit(), 1);
+        }
+        int seen = 0;
+        EXPECT_EQ(VantryPreferences::load("b", &seen, 4), 1); // memory has it
+        EXPECT_EQ(seen, 2);
+        EXPECT_EQ(readPrefsFile(), before); // the file does not yet
+        EXPECT_EQ(outer.commit(), 1);
+    }
+    restart();
+    int seen = 0;
+    EXPECT_EQ(VantryPreferences::load("a", &seen, 4), 1);
+    EXPECT_EQ(VantryPreferences::load("b", &seen, 4), 1);
+    EXPECT_EQ(VantryPreferences::exists("old"), 0);
+
+    // A group that changes nothing leaves the file alone.
+    std::filesystem::remove(prefsPath());
+    {
+        VantryPreferences::Group idle;
+    }
+    EXPECT_FALSE(std::filesystem::exists(prefsPath()));
+}

@@ -4,6 +4,7 @@
 #include "files/io/FileStream.h"
 #include "platform/os/PosixFile.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace Qorv::IO {
@@ -59,19 +60,27 @@ void SyncFolderOf(const char* path)
     }
 }
 
+// "<path>.tmp" into `out`; false when the path is empty or too long.
+bool TemporaryPathOf(const char* path, char (&out)[FileStream::kMaxPathLength])
+{
+    const size_t length = path == nullptr ? 0 : std::strlen(path);
+    if (length == 0 || length + sizeof(kTemporarySuffix) > FileStream::kMaxPathLength) {
+        return false;
+    }
+    std::memcpy(out, path, length);
+    std::memcpy(out + length, kTemporarySuffix, sizeof(kTemporarySuffix));
+    return true;
+}
+
 } // namespace
 
 bool ReplaceFileContents(const char* path, const void* data, uint32_t size)
 {
-    const size_t length = path == nullptr ? 0 : std::strlen(path);
-    if (length == 0 || length + sizeof(kTemporarySuffix) > FileStream::kMaxPathLength
-        || (data == nullptr && size != 0)) {
+    char temporary[FileStream::kMaxPathLength];
+    if (!TemporaryPathOf(path, temporary) || (data == nullptr && size != 0)) {
         QORV_TRACE_ERROR("Files", "file replacement refused: bad path or data");
         return false;
     }
-    char temporary[FileStream::kMaxPathLength];
-    std::memcpy(temporary, path, length);
-    std::memcpy(temporary + length, kTemporarySuffix, sizeof(kTemporarySuffix));
     if (!WriteDurably(temporary, data, size)) {
         QORV_TRACE_ERROR("Files", "cannot write %s in full", temporary);
         PosixFile::Remove(temporary);
@@ -86,6 +95,20 @@ bool ReplaceFileContents(const char* path, const void* data, uint32_t size)
     }
     SyncFolderOf(path);
     return true;
+}
+
+bool RemoveLeftoverReplacement(const char* path)
+{
+    char temporary[FileStream::kMaxPathLength];
+    if (!TemporaryPathOf(path, temporary)) {
+        return false;
+    }
+    const int removed = PosixFile::Remove(temporary);
+    if (removed == 0) {
+        QORV_TRACE("Files", ::Qorv::Trace::kLevelInfo,
+            "removed %s left by an interrupted replacement", temporary);
+    }
+    return removed == 0 || removed == -ENOENT;
 }
 
 } // namespace Qorv::IO

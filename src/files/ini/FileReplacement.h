@@ -13,4 +13,9 @@ namespace Qorv::IO {
 // original file is untouched and no temporary file is left behind.
 bool ReplaceFileContents(const char* path, const void* data, uint32_t size);
 
+// Removes the temporary file a replacement of `path` left when the process
+// stopped before the rename (the original is whole either way); true when
+// none is left.
+bool RemoveLeftoverReplacement(const char* path);
+
 } // namespace Qorv::IO

@@ -113,6 +113,10 @@ int CPreferencesHolder::readFile(const char* name)
         return 0;
     }
     m_Path = std::string(directory.c_str()) + (name != nullptr ? name : kDefaultName) + kExtension;
+    // A rewrite stopped by a crash leaves its temporary file beside a whole
+    // original; nothing reads it.
+    Qorv::IO::RemoveLeftoverReplacement(m_Path.c_str());
+    Qorv::IO::RemoveLeftoverReplacement((m_Path + kDamagedSuffix).c_str());
     std::vector<unsigned char> bytes;
     const int result = ReadWholeFile(m_Path, bytes);
     m_bUnreadable = result < 0 && result != -ENOENT;

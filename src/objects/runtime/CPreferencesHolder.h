@@ -3,8 +3,10 @@
 // "PrefCurApp.bin" in the application-data directory. The file is a plain
 // sequence of records in ascending key order, integers 32-bit little-endian:
 //   record length (K + V + 16), type (0 data, 1 text), K, key bytes, V, value.
-// It is read once (retried while missing) and rewritten whole on every
-// synchronize through a temporary file and a rename. A damaged file keeps
+// It is read once (retried while missing; a temporary file left by an
+// interrupted rewrite is removed then) and rewritten whole on every
+// synchronize through one durable replacement (temporary file, sync, rename,
+// folder sync), so a crash leaves the previous file or the new one. A damaged file keeps
 // the records before the damage; the damage is logged and the original bytes
 // are kept beside it (".damaged") before the first rewrite. Main thread only.
 

@@ -1,5 +1,6 @@
 #include "platform/os/PosixFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -31,6 +32,20 @@ int OpenFlags(unsigned flags)
     return result;
 }
 
+std::atomic<PosixFile::FaultHook> g_FaultHook {nullptr};
+std::atomic<void*> g_FaultContext {nullptr};
+
+// The hook's answer for `call`: 0 to go on, else the error to report.
+int Fault(PosixFile::Call call)
+{
+    const PosixFile::FaultHook hook = g_FaultHook.load();
+    if (hook == nullptr) {
+        return 0;
+    }
+    const int answer = hook(call, g_FaultContext.load());
+    return answer < 0 ? answer : 0;
+}
+
 int64_t Result(int64_t value)
 {
     return value < 0 ? -static_cast<int64_t>(errno) : value;
@@ -40,6 +55,9 @@ int64_t Result(int64_t value)
 
 int PosixFile::Open(const char* path, unsigned flags, unsigned permissions)
 {
+    if (const int fault = Fault(PosixFile::kCallOpen)) {
+        return fault;
+    }
     int descriptor;
     do {
         descriptor = ::open(path, OpenFlags(flags), static_cast<mode_t>(permissions));
@@ -49,6 +67,9 @@ int PosixFile::Open(const char* path, unsigned flags, unsigned permissions)
 
 int64_t PosixFile::Read(int descriptor, void* buffer, size_t size)
 {
+    if (const int fault = Fault(PosixFile::kCallRead)) {
+        return fault;
+    }
     ssize_t count;
     do {
         count = ::read(descriptor, buffer, size);
@@ -58,6 +79,9 @@ int64_t PosixFile::Read(int descriptor, void* buffer, size_t size)
 
 int64_t PosixFile::Write(int descriptor, const void* data, size_t size)
 {
+    if (const int fault = Fault(PosixFile::kCallWrite)) {
+        return fault;
+    }
     ssize_t count;
     do {
         count = ::write(descriptor, data, size);
@@ -67,12 +91,18 @@ int64_t PosixFile::Write(int descriptor, const void* data, size_t size)
 
 int64_t PosixFile::Seek(int descriptor, int64_t offset, SeekOrigin origin)
 {
+    if (const int fault = Fault(PosixFile::kCallSeek)) {
+        return fault;
+    }
     const int whence = origin == kSeekCurrent ? SEEK_CUR : origin == kSeekEnd ? SEEK_END : SEEK_SET;
     return Result(::lseek(descriptor, static_cast<off_t>(offset), whence));
 }
 
 int PosixFile::Truncate(int descriptor, int64_t size)
 {
+    if (const int fault = Fault(PosixFile::kCallTruncate)) {
+        return fault;
+    }
     int result;
     do {
         result = ::ftruncate(descriptor, static_cast<off_t>(size));
@@ -82,23 +112,41 @@ int PosixFile::Truncate(int descriptor, int64_t size)
 
 int PosixFile::Sync(int descriptor)
 {
+    if (const int fault = Fault(PosixFile::kCallSync)) {
+        return fault;
+    }
     return static_cast<int>(Result(::fsync(descriptor)));
 }
 
 int PosixFile::Close(int descriptor)
 {
     // The descriptor is released even when close reports an error; never retry.
-    return static_cast<int>(Result(::close(descriptor)));
+    const int fault = Fault(kCallClose);
+    const int closed = static_cast<int>(Result(::close(descriptor)));
+    return fault != 0 ? fault : closed;
 }
 
 int PosixFile::Remove(const char* path)
 {
+    if (const int fault = Fault(PosixFile::kCallRemove)) {
+        return fault;
+    }
     return static_cast<int>(Result(::unlink(path)));
 }
 
 int PosixFile::Rename(const char* from, const char* to)
 {
+    if (const int fault = Fault(PosixFile::kCallRename)) {
+        return fault;
+    }
     return static_cast<int>(Result(std::rename(from, to)));
+}
+
+void PosixFile::SetFaultHook(FaultHook hook, void* context)
+{
+    g_FaultHook.store(nullptr);
+    g_FaultContext.store(context);
+    g_FaultHook.store(hook);
 }
 
 } // namespace Platform::Os

@@ -38,6 +38,25 @@ public:
     static int Remove(const char* path);
     // Renames `from` to `to`, replacing `to` atomically; returns 0.
     static int Rename(const char* from, const char* to);
+
+    // The calls a fault hook sees.
+    enum Call {
+        kCallOpen,
+        kCallRead,
+        kCallWrite,
+        kCallSeek,
+        kCallTruncate,
+        kCallSync,
+        kCallClose,
+        kCallRemove,
+        kCallRename
+    };
+    // Asked before every call; a negative answer (a negated error number) is
+    // returned instead of the call's result (a closed descriptor is released
+    // all the same). Lets tests fail, or stop the process at, any step of a
+    // file operation. Null removes the hook.
+    using FaultHook = int (*)(Call call, void* context);
+    static void SetFaultHook(FaultHook hook, void* context);
 };
 
 } // namespace Platform::Os
