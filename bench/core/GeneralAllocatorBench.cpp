@@ -1,22 +1,32 @@
-// The shared general heap against glibc malloc on a mixed small-block
-// workload: a ring of live blocks in which each step frees a random slot and
-// fills it with a new block (mostly 8-64 bytes, some up to 512, a few up to
-// 4 KiB). The multi-threaded runs give every thread its own ring on the same
-// heap.
+// The shared general heap against glibc malloc, with jemalloc and mimalloc as
+// higher references, on the same workloads in one run. Each thread keeps a
+// ring of live blocks in which every step frees a random slot and fills it
+// with a new block:
+// - mixed: mostly 8-64 bytes, some up to 512, a few up to 4 KiB;
+// - uniform: every block 64 bytes.
+// Runs with one, two and four threads on the same heap; HeapRatioReporter
+// prints how long the general heap takes against each reference.
+//
+// Linking jemalloc and mimalloc makes one of them the process's malloc, so
+// glibc's allocator is called through its own entry points.
 #include "core/allocator/GeneralAllocator.h"
 #include "core/allocator/SharedAllocator.h"
 
 #include <benchmark/benchmark.h>
+#include <jemalloc/jemalloc.h>
+#include <mimalloc.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
+
+extern "C" void* __libc_malloc(size_t size);
+extern "C" void __libc_free(void* p);
 
 namespace {
 
 struct GlibcHeap {
-    static void* Alloc(size_t size) { return std::malloc(size); }
-    static void Free(void* p) { std::free(p); }
+    static void* Alloc(size_t size) { return __libc_malloc(size); }
+    static void Free(void* p) { __libc_free(p); }
 };
 
 struct GeneralHeap {
@@ -27,7 +37,21 @@ struct GeneralHeap {
     static void Free(void* p) { Qorv::Allocator::gpQorvGeneralAllocator->Free(p); }
 };
 
-size_t DrawSize(uint32_t x)
+struct Jemalloc {
+    static void* Alloc(size_t size) { return mallocx(size, 0); }
+    static void Free(void* p)
+    {
+        if (p)
+            dallocx(p, 0);
+    }
+};
+
+struct Mimalloc {
+    static void* Alloc(size_t size) { return mi_malloc(size); }
+    static void Free(void* p) { mi_free(p); }
+};
+
+size_t MixedSize(uint32_t x)
 {
     uint32_t kind = x % 100;
     if (kind < 70)
@@ -37,10 +61,15 @@ size_t DrawSize(uint32_t x)
     return 512 + (x >> 8) % 3585;
 }
 
+size_t UniformSize(uint32_t)
+{
+    return 64;
+}
+
 constexpr size_t kSlots = 4096;
 constexpr int kStepsPerIteration = 64;
 
-template <class Heap> void MixedSmallBlocks(benchmark::State& state)
+template <class Heap, size_t (*DrawSize)(uint32_t)> void RingOfBlocks(benchmark::State& state)
 {
     std::vector<void*> slots(kSlots, nullptr);
     uint32_t x = 12345u + 7919u * uint32_t(state.thread_index());
@@ -59,9 +88,23 @@ template <class Heap> void MixedSmallBlocks(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kStepsPerIteration);
 }
 
-BENCHMARK_TEMPLATE(MixedSmallBlocks, GlibcHeap);
-BENCHMARK_TEMPLATE(MixedSmallBlocks, GeneralHeap);
-BENCHMARK_TEMPLATE(MixedSmallBlocks, GlibcHeap)->Threads(4)->UseRealTime();
-BENCHMARK_TEMPLATE(MixedSmallBlocks, GeneralHeap)->Threads(4)->UseRealTime();
+template <class Heap> void Mixed(benchmark::State& state)
+{
+    RingOfBlocks<Heap, MixedSize>(state);
+}
+
+template <class Heap> void Uniform(benchmark::State& state)
+{
+    RingOfBlocks<Heap, UniformSize>(state);
+}
+
+#define HEAP_BENCHMARKS(Heap)                                                                      \
+    BENCHMARK_TEMPLATE(Mixed, Heap)->ThreadRange(1, 4)->UseRealTime();                             \
+    BENCHMARK_TEMPLATE(Uniform, Heap)->ThreadRange(1, 4)->UseRealTime();
+
+HEAP_BENCHMARKS(GlibcHeap)
+HEAP_BENCHMARKS(GeneralHeap)
+HEAP_BENCHMARKS(Jemalloc)
+HEAP_BENCHMARKS(Mimalloc)
 
 } // namespace

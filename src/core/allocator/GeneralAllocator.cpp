@@ -19,6 +19,7 @@ GeneralAllocator::GeneralAllocator(void* pCore, size_t nCoreSize, bool bShouldFr
 
 GeneralAllocator::~GeneralAllocator()
 {
+    ForgetCaches();
     Guard guard(m_pLock);
     ReleaseEverything();
 }
@@ -30,6 +31,7 @@ bool GeneralAllocator::Init(void* pCore, size_t nCoreSize, bool bShouldFree, boo
     if (m_bInitialised)
         return true;
     m_pLock = &m_lock;
+    m_nSerial = NextSerial();
     for (Chunk& bin : m_bins) {
         bin.mpNextChunk = bin.mpPrevChunk = &bin;
         bin.mpNextSizeChunk = bin.mpPrevSizeChunk = &bin;
@@ -55,28 +57,14 @@ void GeneralAllocator::CountOperation()
         m_nOperationCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
-void* GeneralAllocator::Malloc(size_t size, int flags)
-{
-    Guard guard(m_pLock);
-    CountOperation();
-    return MallocInternal(size, flags);
-}
-
 void* GeneralAllocator::MallocAligned(
     size_t size, size_t alignment, size_t alignmentOffset, int flags)
 {
+    if (alignment <= kAlign && alignmentOffset == 0)
+        return Malloc(size, flags);
     Guard guard(m_pLock);
     CountOperation();
     return MallocAlignedInternal(size, alignment, alignmentOffset, flags);
-}
-
-void GeneralAllocator::Free(void* p)
-{
-    if (!p)
-        return;
-    Guard guard(m_pLock);
-    CountOperation();
-    FreeInternal(FromUser(p));
 }
 
 bool GeneralAllocator::AddCoreEx(void* pCore, size_t nSize, unsigned coreType, size_t nReservedSize,

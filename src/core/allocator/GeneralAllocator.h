@@ -12,7 +12,9 @@
 // next chunk's prior-size word, so a request of n bytes takes (n + 27) & ~15.
 // The links overlap user data, so the smallest chunk is 32 bytes.
 //
-// Every public operation holds the heap's recursive lock.
+// Every public operation holds the heap's recursive lock, except where a
+// thread takes or gives back a small low block through its own cache of
+// free chunks (GeneralAllocatorThreadCache.h).
 
 #include "platform/os/RecursiveMutex.h"
 
@@ -124,6 +126,9 @@ public:
     // This heap for kInterfaceId, null for any other id.
     void* AsInterface(int id);
 
+    // A thread's cache of small free chunks of one heap; opaque outside the heap.
+    struct ThreadCache;
+
 private:
     friend class GeneralAllocatorInspector;
 
@@ -151,6 +156,19 @@ private:
     class Guard;
 
     void CountOperation();
+    char* HighFence() const { return m_pHighFence.load(std::memory_order_relaxed); }
+
+    // Thread caches (GeneralAllocator_cache.cpp)
+    static uint64_t NextSerial();
+    ThreadCache* OwnCache();
+    ThreadCache* FindOrMakeCache();
+    void* RefillAndTake(ThreadCache* cache, size_t index, size_t request);
+    void* MallocLocked(size_t size, int flags);
+    void GiveBackHalf(ThreadCache* cache, size_t index);
+    void GiveBackAll(ThreadCache* cache);
+    void GiveBackOwnCache();
+    void ForgetCaches();
+    uint64_t CountedOperations() const;
 
     // Allocation (GeneralAllocator_malloc.cpp)
     void* MallocInternal(size_t size, int flags);
@@ -202,7 +220,14 @@ private:
     bool* FlagOption(int option);
     size_t ClampToPages(uint32_t value, size_t limit) const;
 
-    std::atomic<uint64_t> m_nOperationCount {0};
+    // Read by every cached call without the lock: a cache line of their own,
+    // apart from the fields that the lock holder keeps writing.
+    alignas(64) uint64_t m_nSerial = 0; // unique per heap: tells a cache of this heap from
+                                        // one of a destroyed heap at the same address
+    std::atomic<char*> m_pHighFence {nullptr};
+
+    alignas(64) std::atomic<uint64_t> m_nOperationCount {0}; // locked calls, caches given back
+    ThreadCache* m_pCaches = nullptr; // the threads' caches of this heap (under the lock)
     bool m_bInitialised = false;
     uint32_t m_nFastLimit = 0; // largest fast chunk; bit 0 set while fast chunks wait
     Chunk* m_fastBins[kFastBinCount] = {};
@@ -211,7 +236,6 @@ private:
     Chunk* m_pTopChunk = nullptr;
     Chunk* m_pLastRemainder = nullptr;
     CoreRecord m_coreListHead = {};
-    char* m_pHighFence = nullptr;
     bool m_bHighFenceOff = false;
     Options m_options;
     uint32_t m_nMappedCount = 0;

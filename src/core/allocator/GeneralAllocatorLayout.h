@@ -4,6 +4,7 @@
 
 #include "core/allocator/GeneralAllocator.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -90,9 +91,25 @@ inline bool IsInUse(const Chunk* chunk)
     return (NextOf(chunk)->mnSize & kPrevInUse) != 0;
 }
 
+// The size word of a chunk that a thread holds (in use or in its cache) is
+// read by that thread without the lock, while the lock holder may change the
+// word's prev-in-use bit: both sides go through these relaxed atomic accesses.
+// Only the lock holder writes, so a load and a store need no atomic update.
+inline uint32_t LoadSizeWord(const Chunk* chunk)
+{
+    return std::atomic_ref<uint32_t>(const_cast<Chunk*>(chunk)->mnSize)
+        .load(std::memory_order_relaxed);
+}
+
+inline void StoreSizeWord(Chunk* chunk, uint32_t word)
+{
+    std::atomic_ref<uint32_t>(chunk->mnSize).store(word, std::memory_order_relaxed);
+}
+
 inline void MarkInUse(Chunk* chunk)
 {
-    NextOf(chunk)->mnSize |= kPrevInUse;
+    Chunk* next = NextOf(chunk);
+    StoreSizeWord(next, LoadSizeWord(next) | kPrevInUse);
 }
 
 // Records a free chunk's size in the next chunk and clears its prev-in-use bit.
@@ -100,7 +117,7 @@ inline void SetFreeFoot(Chunk* chunk, size_t size)
 {
     Chunk* next = At(chunk, size);
     next->mnPriorSize = uint32_t(size);
-    next->mnSize &= ~kPrevInUse;
+    StoreSizeWord(next, LoadSizeWord(next) & ~kPrevInUse);
 }
 
 inline void* ToUser(Chunk* chunk)

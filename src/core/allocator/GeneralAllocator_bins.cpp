@@ -100,12 +100,15 @@ size_t GeneralAllocator::NextMarkedBin(size_t from) const
 }
 
 // The high fence is the middle of the top chunk while the heap has one core.
+// Cached calls read it without the lock: it is written only when it moves.
 void GeneralAllocator::SetTop(Chunk* chunk)
 {
     m_pTopChunk = chunk;
     bool noTop = chunk == UnsortedBin();
-    m_pHighFence
+    char* fence
         = (m_bHighFenceOff || noTop) ? nullptr : reinterpret_cast<char*>(chunk) + SizeOf(chunk) / 2;
+    if (fence != HighFence())
+        m_pHighFence.store(fence, std::memory_order_relaxed);
 }
 
 // A new chunk becomes top; the old top, a free chunk, waits in the unsorted bin.

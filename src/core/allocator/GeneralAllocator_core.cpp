@@ -67,7 +67,7 @@ void GeneralAllocator::LinkCore(CoreRecord* core)
 {
     if (m_coreListHead.mpNext != &m_coreListHead) {
         m_bHighFenceOff = true;
-        m_pHighFence = nullptr;
+        m_pHighFence.store(nullptr, std::memory_order_relaxed);
     }
     core->mpNext = m_coreListHead.mpNext;
     core->mpPrev = &m_coreListHead;

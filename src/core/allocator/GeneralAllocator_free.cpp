@@ -13,7 +13,8 @@ using namespace HeapLayout;
 void GeneralAllocator::FreeInternal(Chunk* chunk)
 {
     size_t size = SizeOf(chunk);
-    bool belowFence = !m_pHighFence || reinterpret_cast<char*>(chunk) < m_pHighFence;
+    const char* fence = HighFence();
+    bool belowFence = !fence || reinterpret_cast<char*>(chunk) < fence;
     if (size <= (m_nFastLimit & ~kFastChunksPresent) && belowFence && !(chunk->mnSize & kMapped)) {
         Chunk*& head = m_fastBins[size / 8];
         chunk->mpPrevChunk = head;

@@ -18,7 +18,7 @@ void* GeneralAllocator::MallocInternal(size_t size, int flags)
     size_t chunkSize = ChunkSizeFor(size);
     bool high = (flags & kFlagHigh) != 0;
     Chunk* chunk = SearchPass(chunkSize, size, high);
-    if (!chunk && m_pHighFence)
+    if (!chunk && HighFence())
         chunk = SearchPass(chunkSize, size, !high);
     if (!chunk)
         chunk = Grow(chunkSize);
@@ -55,10 +55,11 @@ GeneralAllocator::Chunk* GeneralAllocator::SearchPass(size_t chunkSize, size_t r
 // that reach the fence with the block they would hold.
 bool GeneralAllocator::FitsFence(const Chunk* chunk, size_t chunkSize, bool high) const
 {
-    if (!m_pHighFence)
+    const char* fence = HighFence();
+    if (!fence)
         return true;
     const char* start = reinterpret_cast<const char*>(chunk);
-    return high ? start + chunkSize >= m_pHighFence : start < m_pHighFence;
+    return high ? start + chunkSize >= fence : start < fence;
 }
 
 GeneralAllocator::Chunk* GeneralAllocator::PopFastBin(size_t chunkSize)

@@ -1,9 +1,14 @@
 #pragma once
 // White-box view of a GeneralAllocator for the tests: its counters and a
 // consistency check that walks every core, bin and mapped block.
+//
+// Chunks in the threads' caches are in use as far as the heap is concerned;
+// the calls that look into the caches (InUseChunkCount, BinOf, CheckCaches)
+// are for moments when no other thread uses the heap.
 
 #include "core/allocator/GeneralAllocator.h"
 #include "core/allocator/GeneralAllocatorLayout.h"
+#include "core/allocator/GeneralAllocatorThreadCache.h"
 
 #include <cstdint>
 #include <set>
@@ -45,8 +50,8 @@ public:
     }
     uint32_t MappedCount() const { return m_heap.m_nMappedCount; }
     size_t MappedBytes() const { return m_heap.m_nMappedBytes; }
-    const char* HighFence() const { return m_heap.m_pHighFence; }
-    uint64_t OperationCount() const { return m_heap.m_nOperationCount.load(); }
+    const char* HighFence() const { return m_heap.HighFence(); }
+    uint64_t OperationCount() const { return m_heap.CountedOperations(); }
     uint32_t FastLimit() const { return m_heap.m_nFastLimit & ~1u; }
     bool FastChunksPresent() const { return (m_heap.m_nFastLimit & 1u) != 0; }
     uint32_t CoreIncrement() const { return m_heap.m_options.mnCoreIncrement; }
@@ -54,23 +59,31 @@ public:
     bool HasTop() const { return m_heap.m_pTopChunk != m_heap.UnsortedBin(); }
     size_t TopSize() const { return HasTop() ? HeapLayout::SizeOf(m_heap.m_pTopChunk) : 0; }
 
-    // Chunks in use in the cores, fast-bin chunks not counted.
+    // Frees the calling thread's cached chunks into the heap, as its end would.
+    void GiveBackThreadCache() { m_heap.GiveBackOwnCache(); }
+
+    // Chunks in use in the cores, fast-bin and cached chunks not counted.
     size_t InUseChunkCount() const
     {
         using namespace HeapLayout;
+        std::set<const Chunk*> cached = CachedChunks();
         size_t n = 0;
         for (auto* core = m_heap.m_coreListHead.mpNext; core != &m_heap.m_coreListHead;
              core = core->mpNext)
             for (const Chunk* c = core->mpFirstChunk; !IsFence(c); c = NextOf(c))
-                n += IsInUse(c) && !(c->mnSize & kFastBits);
+                n += IsInUse(c) && !(c->mnSize & kFastBits) && !cached.count(c);
         return n;
     }
 
+    static constexpr int kThreadCache = 2000;
+
     // The bin that holds the chunk of `p`: -1 none, 1 unsorted, 2..126 bins,
-    // 1000 + index for a fast bin.
+    // 1000 + index for a fast bin, kThreadCache for a thread's cache.
     int BinOf(const void* p) const
     {
         const Chunk* chunk = HeapLayout::FromUser(p);
+        if (CachedChunks().count(chunk))
+            return kThreadCache;
         for (int i = 0; i < GeneralAllocator::kFastBinCount; ++i)
             for (const Chunk* c = m_heap.m_fastBins[i]; c; c = c->mpPrevChunk)
                 if (c == chunk)
@@ -105,8 +118,54 @@ public:
         return fault.str();
     }
 
+    // Empty when every cached chunk is an in-use chunk of a core, of its
+    // list's size, held once and in no bin.
+    std::string CheckCaches() const
+    {
+        using namespace HeapLayout;
+        using Cache = GeneralAllocator::ThreadCache;
+        GeneralAllocator::Guard guard(m_heap.m_pLock);
+        std::ostringstream fault;
+        std::set<const Chunk*> inUse, seen;
+        for (auto* core = m_heap.m_coreListHead.mpNext; core != &m_heap.m_coreListHead;
+             core = core->mpNext)
+            for (const Chunk* c = core->mpFirstChunk; !IsFence(c); c = NextOf(c))
+                if (IsInUse(c) && !(c->mnSize & kFastBits))
+                    inUse.insert(c);
+        for (const Cache* cache = m_heap.m_pCaches; cache; cache = cache->mpNext) {
+            for (size_t i = 0; i < Cache::kClassCount; ++i) {
+                size_t count = 0;
+                for (Chunk* c = cache->mpLists[i]; c; c = Cache::LinkOf(c)) {
+                    if (!inUse.count(c) || SizeOf(c) != Cache::ChunkSizeOf(i))
+                        fault << "cached chunk " << c << " is not an in-use chunk of size "
+                              << Cache::ChunkSizeOf(i) << "; ";
+                    if (!seen.insert(c).second) {
+                        fault << "cached chunk " << c << " held twice; ";
+                        break;
+                    }
+                    ++count;
+                }
+                if (count != cache->mnCounts[i] || count > Cache::CapacityOf(i))
+                    fault << "cache list " << i << " counts " << int(cache->mnCounts[i])
+                          << " but holds " << count << "; ";
+            }
+        }
+        return fault.str();
+    }
+
 private:
     using Os = std::ostringstream;
+
+    std::set<const Chunk*> CachedChunks() const
+    {
+        using Cache = GeneralAllocator::ThreadCache;
+        std::set<const Chunk*> cached;
+        for (const Cache* cache = m_heap.m_pCaches; cache; cache = cache->mpNext)
+            for (size_t i = 0; i < Cache::kClassCount; ++i)
+                for (Chunk* c = cache->mpLists[i]; c; c = Cache::LinkOf(c))
+                    cached.insert(c);
+        return cached;
+    }
 
     void CheckCores(Os& fault, std::set<const Chunk*>& freeChunks) const
     {
@@ -230,7 +289,7 @@ private:
     {
         using namespace HeapLayout;
         if (!HasTop()) {
-            if (m_heap.m_pHighFence)
+            if (m_heap.HighFence())
                 fault << "fence set without a top chunk; ";
             return;
         }
@@ -238,7 +297,7 @@ private:
         if (!freeChunks.count(top) || binned.count(top))
             fault << "top chunk not a free unbinned chunk; ";
         const char* fence = reinterpret_cast<const char*>(top) + SizeOf(top) / 2;
-        if (m_heap.m_pHighFence != (m_heap.m_bHighFenceOff ? nullptr : fence))
+        if (m_heap.HighFence() != (m_heap.m_bHighFenceOff ? nullptr : fence))
             fault << "high fence out of place; ";
     }
 

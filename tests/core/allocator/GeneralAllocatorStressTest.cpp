@@ -94,19 +94,20 @@ struct Config {
     long long value;
 };
 
+const Config kConfigs[] = {
+    {"defaults", 0, 0},
+    {"freed chunks filed directly", GeneralAllocator::kOptionUnsortedBin, 0},
+    {"no fast bins", GeneralAllocator::kOptionFastLimit, 0},
+    {"largest fast bins", GeneralAllocator::kOptionFastLimit, 1000},
+    {"low trim threshold", GeneralAllocator::kOptionTrimThreshold, 65536},
+    {"low mapping threshold", GeneralAllocator::kOptionMapThreshold, 32768},
+};
+
 // One thread, many configurations: small cores so that the heap grows,
 // maps, trims and keeps its fence.
 TEST(GeneralAllocatorStress, RandomWorkloadKeepsTheHeapConsistent)
 {
-    const Config configs[] = {
-        {"defaults", 0, 0},
-        {"freed chunks filed directly", GeneralAllocator::kOptionUnsortedBin, 0},
-        {"no fast bins", GeneralAllocator::kOptionFastLimit, 0},
-        {"largest fast bins", GeneralAllocator::kOptionFastLimit, 1000},
-        {"low trim threshold", GeneralAllocator::kOptionTrimThreshold, 65536},
-        {"low mapping threshold", GeneralAllocator::kOptionMapThreshold, 32768},
-    };
-    for (const Config& config : configs) {
+    for (const Config& config : kConfigs) {
         SCOPED_TRACE(config.name);
         auto heap = std::make_unique<GeneralAllocator>();
         heap->SetOption(GeneralAllocator::kOptionCoreIncrement, 256 * kKiB);
@@ -132,6 +133,7 @@ TEST(GeneralAllocatorStress, RandomWorkloadKeepsTheHeapConsistent)
             }
             if (op % 500 == 0) {
                 ASSERT_EQ(inspect.Check(), "") << op;
+                ASSERT_EQ(inspect.CheckCaches(), "") << op;
             }
         }
         for (unsigned char* p : live) {
@@ -152,14 +154,16 @@ struct ThreadTally {
 
 // Several threads on one heap, passing blocks to each other through shared
 // slots so that blocks are freed by threads other than their allocator.
-TEST(GeneralAllocatorStress, ThreadsShareOneHeap)
+void RunThreadsOnOneHeap(const Config& config)
 {
     constexpr int kThreads = 4;
-    constexpr int kOps = 15000;
+    constexpr int kOps = 10000;
     constexpr int kSlots = 64;
     auto heap = std::make_unique<GeneralAllocator>();
     heap->SetOption(GeneralAllocator::kOptionCoreIncrement, 512 * kKiB);
     ASSERT_TRUE(heap->AddCoreEx(nullptr, 1024 * kKiB));
+    if (config.option)
+        heap->SetOption(config.option, config.value);
     GeneralAllocatorInspector inspect(*heap);
     std::atomic<unsigned char*> slots[kSlots] = {};
     ThreadTally tallies[kThreads];
@@ -232,8 +236,17 @@ TEST(GeneralAllocatorStress, ThreadsShareOneHeap)
     EXPECT_EQ(allocations, frees);
     EXPECT_EQ(inspect.OperationCount(), allocations + frees);
     EXPECT_EQ(inspect.Check(), "");
+    EXPECT_EQ(inspect.CheckCaches(), "");
     EXPECT_EQ(inspect.InUseChunkCount(), 0u);
     EXPECT_EQ(inspect.MappedCount(), 0u);
+}
+
+TEST(GeneralAllocatorStress, ThreadsShareOneHeap)
+{
+    for (const Config& config : kConfigs) {
+        SCOPED_TRACE(config.name);
+        RunThreadsOnOneHeap(config);
+    }
 }
 
 } // namespace

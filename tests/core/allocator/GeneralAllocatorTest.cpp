@@ -128,10 +128,10 @@ TEST(GeneralAllocator, OneCoreSplitsLowAndHighPlacement)
     EXPECT_LT(low, inspect.HighFence());
     EXPECT_GT(high, inspect.HighFence());
 
-    // A small freed low block waits in a fast bin and comes back; a small
-    // high one merges with the top chunk.
+    // A small freed low block waits unmerged in the thread's cache and comes
+    // back; a small high one merges with the top chunk.
     heap->Free(low);
-    EXPECT_GE(inspect.BinOf(low), 1000);
+    EXPECT_EQ(inspect.BinOf(low), GeneralAllocatorInspector::kThreadCache);
     EXPECT_EQ(heap->Malloc(40, 0), low);
     size_t topBefore = inspect.TopSize();
     heap->Free(high);
@@ -328,6 +328,8 @@ TEST(GeneralAllocator, LargeRequestMergesFastBins)
     void* keep = heap->Malloc(40); // keeps the merged run away from the top
     for (void* p : blocks)
         heap->Free(p);
+    // What the thread's cache held goes to the fast bins when it is given back.
+    inspect.GiveBackThreadCache();
     EXPECT_TRUE(inspect.FastChunksPresent());
     void* big = heap->Malloc(2000);
     EXPECT_FALSE(inspect.FastChunksPresent());
@@ -351,6 +353,7 @@ TEST(GeneralAllocator, FastLimitOption)
         void* a = heap->Malloc(30);
         void* fence = heap->Malloc(30);
         heap->Free(a);
+        inspect.GiveBackThreadCache();
         EXPECT_TRUE(inspect.FastChunksPresent());
         heap->SetOption(GeneralAllocator::kOptionFastLimit, c.value);
         EXPECT_FALSE(inspect.FastChunksPresent()) << c.value; // merged first
@@ -358,6 +361,7 @@ TEST(GeneralAllocator, FastLimitOption)
         void* b = heap->Malloc(30);
         void* fence2 = heap->Malloc(30);
         heap->Free(b);
+        inspect.GiveBackThreadCache();
         EXPECT_EQ(inspect.BinOf(b) >= 1000, c.limit >= 48) << c.value;
         EXPECT_EQ(inspect.Check(), "");
         (void)fence;
@@ -389,10 +393,13 @@ TEST(GeneralAllocator, UnsortedBinOptionFilesFreedChunksDirectly)
         auto heap = MakeHeap(1 * kMiB);
         heap->SetOption(GeneralAllocator::kOptionUnsortedBin, value);
         GeneralAllocatorInspector inspect(*heap);
-        void* small = heap->Malloc(200); // chunk 224
-        void* guard1 = heap->Malloc(16);
-        void* large = heap->Malloc(5000); // chunk 5024
-        void* guard2 = heap->Malloc(16);
+        // High blocks, so that freeing them passes by the thread's cache; they
+        // stack down from the core's fences.
+        const int high = GeneralAllocator::kFlagHigh;
+        void* small = heap->Malloc(200, high); // chunk 224
+        void* guard1 = heap->Malloc(16, high);
+        void* large = heap->Malloc(5000, high); // chunk 5024
+        void* guard2 = heap->Malloc(16, high);
         heap->Free(small);
         heap->Free(large);
         EXPECT_EQ(inspect.BinOf(small), unsorted ? 1 : 224 / 8);

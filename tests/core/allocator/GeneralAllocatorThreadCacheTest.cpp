@@ -1,0 +1,108 @@
+// The threads' caches of small free chunks: what they hold goes back to the
+// heap when the thread ends or memory runs short, and a cache never outlives
+// its heap in use.
+#include "core/allocator/GeneralAllocator.h"
+
+#include "core/allocator/GeneralAllocatorInspector.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Qorv::Allocator::GeneralAllocator;
+using Qorv::Allocator::GeneralAllocatorInspector;
+
+constexpr size_t kKiB = 1024;
+
+std::vector<void*> AllocateAll(GeneralAllocator& heap, size_t size, int count)
+{
+    std::vector<void*> blocks;
+    for (int i = 0; i < count; ++i) {
+        void* p = heap.Malloc(size);
+        EXPECT_NE(p, nullptr);
+        std::memset(p, 0x3C, size);
+        blocks.push_back(p);
+    }
+    return blocks;
+}
+
+TEST(GeneralAllocatorThreadCache, WhatAThreadHeldGoesBackWhenItEnds)
+{
+    GeneralAllocator heap;
+    ASSERT_TRUE(heap.AddCoreEx(nullptr, 1024 * kKiB));
+    GeneralAllocatorInspector inspect(heap);
+    const size_t topBefore = inspect.TopSize();
+    std::thread([&] {
+        for (size_t size : {24, 100, 700, 3000})
+            for (void* p : AllocateAll(heap, size, 40))
+                heap.Free(p);
+        EXPECT_EQ(inspect.CheckCaches(), "");
+        EXPECT_NE(inspect.TopSize(), topBefore); // the cache still holds chunks
+    }).join();
+    EXPECT_EQ(inspect.InUseChunkCount(), 0u);
+    EXPECT_EQ(inspect.OperationCount(), 4u * 40 * 2);
+    EXPECT_EQ(inspect.Check(), "");
+    // Once the fast bins are merged, the core is one free chunk again.
+    heap.SetOption(GeneralAllocator::kOptionFastLimit, 80);
+    EXPECT_EQ(inspect.TopSize(), topBefore);
+}
+
+// A heap destroyed while a thread still has a cache of it, and a new heap
+// built at the same address: the thread must not hand out chunks of the
+// old heap's cores, which are unmapped.
+TEST(GeneralAllocatorThreadCache, ACacheOfADestroyedHeapIsNeverUsedAgain)
+{
+    alignas(GeneralAllocator) unsigned char storage[sizeof(GeneralAllocator)];
+    auto* heap = new (storage) GeneralAllocator;
+    ASSERT_TRUE(heap->AddCoreEx(nullptr, 256 * kKiB));
+    for (void* p : AllocateAll(*heap, 48, 10))
+        heap->Free(p); // cached by this thread
+    heap->~GeneralAllocator();
+
+    heap = new (storage) GeneralAllocator;
+    ASSERT_TRUE(heap->AddCoreEx(nullptr, 256 * kKiB));
+    GeneralAllocatorInspector inspect(*heap);
+    for (void* p : AllocateAll(*heap, 48, 10)) {
+        EXPECT_EQ(heap->ValidateAddress(p), p);
+        heap->Free(p);
+    }
+    EXPECT_EQ(inspect.CheckCaches(), "");
+    EXPECT_EQ(inspect.Check(), "");
+    heap->~GeneralAllocator();
+}
+
+// A heap without system memory: blocks freed into the thread's cache would
+// leave the core too fragmented for a large block; the failed request takes
+// them back first.
+TEST(GeneralAllocatorThreadCache, AFailedRequestTakesBackTheThreadsCache)
+{
+    alignas(64) static unsigned char core[64 * kKiB];
+    GeneralAllocator heap(core, sizeof core);
+    heap.SetOption(GeneralAllocator::kOptionSystemAlloc, 0);
+    GeneralAllocatorInspector inspect(heap);
+    std::vector<void*> blocks;
+    while (void* p = heap.Malloc(900))
+        blocks.push_back(p);
+    ASSERT_GT(blocks.size(), 40u);
+    // The middle blocks are freed last: they stay in the cache and split the
+    // free space in two halves too small for the large block.
+    const size_t middle = blocks.size() / 2;
+    for (size_t i = 0; i < blocks.size(); ++i)
+        if (i + 4 < middle || i >= middle + 4)
+            heap.Free(blocks[i]);
+    for (size_t i = middle - 4; i < middle + 4; ++i)
+        heap.Free(blocks[i]);
+    void* large = heap.Malloc(48 * kKiB);
+    EXPECT_NE(large, nullptr);
+    EXPECT_EQ(inspect.CheckCaches(), "");
+    EXPECT_EQ(inspect.Check(), "");
+    heap.Free(large);
+}
+
+} // namespace
