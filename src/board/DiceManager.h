@@ -208,6 +208,10 @@ private:
     // current camera; an automatic throw needs none).
     void projectTouch(int x, int y, tarnex::TXCamera* camera, const tarnex::TXPlane& plane,
         float (&out)[4], tarnex::TXVector3* unclamped);
+    // The picking ray's point on `plane`, moved by the touch offset; false
+    // without a host or when the ray runs parallel to the plane.
+    bool pickOnPlane(
+        int x, int y, tarnex::TXCamera* camera, const tarnex::TXPlane& plane, tarnex::TXVector3& p);
     void clampToWalls(tarnex::TXVector3& p) const;
     void throwFromTouchVelocity(const tarnex::TXVector3& velocity);
     void generateRandomThrowingImpulse();

@@ -123,6 +123,8 @@ TEST_F(DiceTouchTest, HeldDiceFadeAndComeBackAfterTheThrow)
     EXPECT_GT(dice.getAlpha(), 0.75f);
     frames(1.0f);
     EXPECT_EQ(dice.getAlpha(), 0.75f);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(dice.getDie(i)->getAlpha(), 0.75f) << "the fade material of die " << i;
     dice.touchEnded(touch(1, 300, 300, 2.0), anyCamera());
     frames(1.1f);
     EXPECT_EQ(dice.getAlpha(), 1.0f);

@@ -1,11 +1,12 @@
 // How the dice look and answer touches: their places for a computer seat,
 // the fade while held, shadows, particle effects and the hit test of a touch.
-// The dice's scene nodes come with the board's scene; until a die has a model
-// the node operations find nothing to act on.
+// The board's loading gives the dice their model and shadow nodes; a die
+// without them is simply not drawn.
 #include "board/DiceManager.h"
 
 #include "board/IDiceHost.h"
 #include "board/scene/Die.h"
+#include "engine/txscene/TXGraphObject.h"
 
 #include <algorithm>
 
@@ -39,6 +40,9 @@ void DiceManager::setDiceModels(TXGraphObject* d1, TXGraphObject* d2, TXGraphObj
 
 void DiceManager::setDiceShadows(TXGraphObject* d1, TXGraphObject* d2, TXGraphObject* d3)
 {
+    for (TXGraphObject* shadow : {d1, d2, d3})
+        if (shadow != nullptr)
+            shadow->setRenderOrder(-1, false); // under the dice, after the table
     m_pDice[0]->setShadow(d1);
     m_pDice[1]->setShadow(d2);
     if (m_pDice[2]->getModel() != nullptr)
@@ -53,9 +57,28 @@ void DiceManager::getShadowPlacement(const TXVector3& die, TXVector3& shadow, fl
     scale = std::clamp(((60.0f - h) + 0.6f) / 60.0f, 0.2f, 1.0f);
 }
 
-void DiceManager::updateShadows() { }
+void DiceManager::updateShadows()
+{
+    for (int i = 0; i < m_iDiceOnBoard; ++i) {
+        const TXGraphObject* model = m_pDice[i]->getModel();
+        TXGraphObject* shadow = m_pDice[i]->getShadow();
+        if (model == nullptr || shadow == nullptr)
+            continue;
+        TXVector3 at;
+        float scale = 1.0f;
+        getShadowPlacement(model->getLocalPosition(), at, scale);
+        shadow->setLocalPosition(at);
+        shadow->setLocalScale(scale, scale, scale);
+    }
+}
 
-void DiceManager::getDiePos(TXVector3&, TXVector3&, TXVector3&) const { }
+void DiceManager::getDiePos(TXVector3& d1, TXVector3& d2, TXVector3& d3) const
+{
+    TXVector3* out[3] = {&d1, &d2, &d3};
+    for (int i = 0; i < 3; ++i)
+        if (m_pDice[i] != nullptr && m_pDice[i]->getModel() != nullptr)
+            *out[i] = m_pDice[i]->getModel()->getLocalPosition();
+}
 
 void DiceManager::updateDiceAlpha(float dt)
 {
@@ -95,8 +118,14 @@ bool DiceManager::touchActivatesDice(int x, int y)
     return activatesDice(x, y, nullptr);
 }
 
-// Needs die 1's model, whose height gives the plane of the hit test.
-bool DiceManager::activatesDice(int, int, TXCamera*)
+// The plane of the hit test lies at the height of die 1's model; touches
+// before the board gave the dice their models hit nothing.
+bool DiceManager::activatesDice(int x, int y, TXCamera* camera)
 {
-    return false;
+    const TXGraphObject* model = m_pDice[0] != nullptr ? m_pDice[0]->getModel() : nullptr;
+    if (model == nullptr)
+        return false;
+    const tarnex::TXPlane plane {{0.0f, 1.0f, 0.0f}, -model->getLocalPosition().y};
+    TXVector3 p;
+    return pickOnPlane(x, y, camera, plane, p) && isOverDiceArea(p);
 }

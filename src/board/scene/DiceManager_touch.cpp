@@ -40,23 +40,29 @@ void DiceManager::projectTouch(
         out[2] = TXUtil::randomFloat(0.0f, l);
         return;
     }
-    if (m_pHost == nullptr)
+    TXVector3 p;
+    if (!pickOnPlane(x, y, camera, plane, p))
         return;
-    TXVector3 start, dir;
-    m_pHost->getPickingRay(camera, x, y, start, dir);
-    const float along = plane.normal.dot(dir);
-    if (along == 0.0f)
-        return; // a ray parallel to the plane meets it nowhere
-    const float t = (-plane.normal.dot(start) - plane.d) / along;
-    TXVector3 p = start + dir * t;
-    if (!(m_vTouchOffset == TXVector3()))
-        p += m_vTouchOffset;
     if (unclamped != nullptr)
         *unclamped = p;
     clampToWalls(p);
     out[0] = p.x;
     out[1] = p.y;
     out[2] = p.z;
+}
+
+bool DiceManager::pickOnPlane(int x, int y, TXCamera* camera, const TXPlane& plane, TXVector3& p)
+{
+    if (m_pHost == nullptr)
+        return false;
+    TXVector3 start, dir;
+    m_pHost->getPickingRay(camera, x, y, start, dir);
+    const float along = plane.normal.dot(dir);
+    if (along == 0.0f)
+        return false; // a ray parallel to the plane meets it nowhere
+    const float t = (-plane.normal.dot(start) - plane.d) / along;
+    p = start + dir * t + m_vTouchOffset;
+    return true;
 }
 
 void DiceManager::clampToWalls(TXVector3& p) const

@@ -72,6 +72,7 @@ void Die::init(dWorldID world, dSpaceID space)
     dBodySetAutoDisableTime(m_Body, 0.0);
     dBodySetLinearDamping(m_Body, 0.01);
     dBodySetAngularDamping(m_Body, 0.01);
+    buildFadeMaterial();
 }
 
 int Die::getResult() const

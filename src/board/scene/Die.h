@@ -4,28 +4,38 @@
 // orientation. Faces sit on the local axes: 1 +y, 6 -y, 3 +z, 4 -z, 5 +x,
 // 2 -x (opposite faces add up to 7). Main thread only.
 
+#include "engine/txmaterial/TXMaterial.h"
 #include "engine/txmath/TXMatrix44.h"
 #include "engine/txmath/TXVector3.h"
+#include "engine/txutility/TXRefObject.h"
 
 #include <ode/ode.h>
 
 namespace tarnex {
+class TXBaseColorProperty;
 class TXGraphObject;
-}
+class TXRunningParticleEffect;
+} // namespace tarnex
 
 class Die {
 public:
     static constexpr float kSize = 1.588f; // edge length, also its mass
 
+    // Particle effect shown around a die offered for a touch throw.
+    static constexpr unsigned kTouchEffectId = 0xBA6049A7u;
+
     Die();
+    ~Die();
     Die(const Die&) = delete;
     Die& operator=(const Die&) = delete;
 
-    // Creates the body and its cube in the world and space (destroyed with them).
+    // Creates the body and its cube in the world and space (destroyed with
+    // them) and the fade material.
     void init(dWorldID world, dSpaceID space);
     dBodyID getBody() const { return m_Body; }
 
-    void setModel(tarnex::TXGraphObject* model) { m_pModel = model; }
+    // The model's meshes take the fade material as a modifier.
+    void setModel(tarnex::TXGraphObject* model);
     void setShadow(tarnex::TXGraphObject* shadow) { m_pShadow = shadow; }
     tarnex::TXGraphObject* getModel() const { return m_pModel; }
     tarnex::TXGraphObject* getShadow() const { return m_pShadow; }
@@ -60,6 +70,9 @@ public:
     void syncGraphicsToPhysics();
     void setAlpha(float alpha);
     void playParticleEffect(bool on);
+    tarnex::TXMaterial* getFadeMaterial() const { return m_pFadeMaterial; }
+    float getAlpha() const;
+    tarnex::TXRunningParticleEffect* getRunningEffect() const { return m_pEffect; }
 
 private:
     dBodyID m_Body = nullptr;
@@ -69,4 +82,11 @@ private:
     float m_fSpringStiffness = 0.0f;
     float m_fSpringRestLength = 0.0f;
     float m_fHoldRadius = 0.0f;
+    TXSmartPointer<tarnex::TXMaterial> m_pFadeMaterial;
+    tarnex::TXBaseColorProperty* m_pFadeColor = nullptr; // owned by the fade material
+    tarnex::TXRunningParticleEffect* m_pEffect = nullptr;
+
+    void buildFadeMaterial();
+    // The particle system reused the effect's slot: forget the handle.
+    static void effectEnded(tarnex::TXRunningParticleEffect* effect, void* die);
 };

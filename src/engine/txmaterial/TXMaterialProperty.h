@@ -35,6 +35,9 @@ public:
     {
     }
     int identify_ObjectOf() const override { return 1; }
+    // A new colour takes effect the next time the pass begins.
+    void setColor(const TXColor& color) { m_color = color; }
+    const TXColor& getColor() const { return m_color; }
 
 protected:
     TXColor m_color;
