@@ -101,6 +101,8 @@ public:
     int getEstimatedPropertyRent(short sq, short level);
     int getPropertyRentData(short sq, short level, bool doubleUnimproved) const;
     int payRent(bool useHalfRent, Player* payer);
+    // Moves money and reports it; 0, nothing moved, when the game is not
+    // running or the payment would pass kMaxMoney.
     int changeMoney(short from, short to, int amount, int reason);
     void playercb_BuyProperty(short seat, short sq, bool setOwner);
     void endGame(bool countStats, bool chooseWinner);

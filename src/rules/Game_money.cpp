@@ -1,8 +1,11 @@
 #include "rules/Game.h"
 
+#include "core/trace/TracePoint.h"
 #include "rules/Player.h"
 #include "rules/SeatCodes.h"
 #include "rules/SquareCodes.h"
+
+#include <cstdint>
 
 int Game::getPropertyRentData(short sq, short level, bool doubleUnimproved) const
 {
@@ -75,10 +78,31 @@ int Game::payRent(bool useHalfRent, Player* payer)
     return amount;
 }
 
+namespace {
+
+// True when the payment keeps the amount and both seats' cash within the
+// money bound.
+bool PaymentFits(Game& game, short from, short to, int amount)
+{
+    const auto within = [](int64_t value) { return value >= -kMaxMoney && value <= kMaxMoney; };
+    if (!within(amount))
+        return false;
+    if (from >= 0 && from < kSeats && !within(int64_t {game.getPlayer(from)->getCash()} - amount))
+        return false;
+    return to < 0 || to >= kSeats || within(int64_t {game.getPlayer(to)->getCash()} + amount);
+}
+
+} // namespace
+
 int Game::changeMoney(short from, short to, int amount, int reason)
 {
     if (!m_bGameRunning)
         return 0;
+    if (!PaymentFits(*this, from, to, amount)) {
+        QORV_TRACE_ERROR("Rules", "payment of %d from %d to %d refused: beyond the money bound",
+            amount, from, to);
+        return 0;
+    }
     if (from >= 0 && from < kSeats)
         getPlayer(from)->payPlayer(to, amount);
     else if (to >= 0 && to < kSeats)

@@ -103,6 +103,13 @@ private:
     int applyBuild(short seat, const uint8_t* p, int n);
     int applyTradeOffer(const uint8_t* p, int n);
     int applyRentChoice(const uint8_t* p, int n, int& detail);
+    bool replayBuild(short seat, const short (&change)[kSquares]);
+    // ---- Checks of received commands (NetGame_checks.cpp) ----
+    // True when the device the packet came from plays `seat`.
+    bool senderPlays(const GamePacket& packet, int seat) const;
+    // Why the rules refuse the command now, or null when it may be applied.
+    const char* refusalOf(const GamePacket& packet);
+    const char* refusalOfTradeOffer(const GamePacket& packet);
     bool seatInPlay(int seat) const { return seat >= 0 && seat < m_sNumPlayers && seat < kSeats; }
     bool squareOnBoard(int sq);
 

@@ -1,8 +1,9 @@
 // Receiving side of the network game. Every field of a received command is
-// checked before use (seat byte, lengths, squares, counts); a bad command is
-// dropped and logged. Commands are applied through the base operations of
-// Game and Player so they are never sent again; the host then relays the
-// packet to every other remote device.
+// checked before use (seat byte, lengths, squares, counts), then the command
+// is checked against the rules (NetGame_checks.cpp); a refused command
+// changes nothing, is logged and is not relayed. Commands are applied through
+// the base operations of Game and Player so they are never sent again; the
+// host then relays the packet to every other remote device.
 #include "core/trace/TracePoint.h"
 #include "net/GamePacket.h"
 #include "net/SyncGamePacket.h"
@@ -10,6 +11,8 @@
 #include "rules/NetGame.h"
 #include "rules/NetPayload.h"
 #include "rules/RulesUIEvent.h"
+#include "rules/SeatCodes.h"
+#include "rules/SquareCodes.h"
 
 #include <algorithm>
 #include <memory>
@@ -22,9 +25,6 @@ namespace {
 
 // applyCommand's answer for a refused command: nothing applied, not relayed.
 const int kRefused = -2;
-
-// A build never costs or refunds more than this; larger totals are corrupt.
-const int kMaxBuildTotal = 10000000;
 
 // Payload length each command needs; -1 when it varies (checked by the command).
 int fixedLength(GameCmd cmd, bool bonuses)
@@ -107,6 +107,11 @@ int NetGame::popCommand(int& detail)
     if ((len >= 0 && packet.getDataSize() != len) || (needsSeat(cmd) && !seatInPlay(seat))) {
         QORV_TRACE_ERROR(
             "Net", "command %d (seat %d, %d bytes) dropped", cmd, seat, packet.getDataSize());
+        return kDecisionNone;
+    }
+    if (const char* why = refusalOf(packet)) {
+        QORV_TRACE_ERROR("Net", "command %d for seat %d from connection %u refused: %s", cmd, seat,
+            packet.getConnectionId(), why);
         return kDecisionNone;
     }
     const int result = applyCommand(packet, detail);
@@ -232,47 +237,76 @@ int NetGame::applyBuild(short seat, const uint8_t* d, int len)
         return kRefused;
     }
     const int total = get32(d + 2);
-    if (total < -kMaxBuildTotal || total > kMaxBuildTotal) {
+    if (total < -kMaxMoney || total > kMaxMoney) {
         QORV_TRACE_ERROR("Net", "build total %d dropped", total);
         return kRefused;
     }
-    // Only the seat's own squares, each ending between mortgaged and hotel.
+    // Each listed square once, the seat's own, with a change that ends
+    // between mortgaged and the top level.
+    short change[kSquares] = {};
     for (int i = 0; i < n; ++i) {
-        const int sq = get16(d + 6 + 4 * i);
-        const int level = squareOnBoard(sq) ? m_sHouses[sq] + get16(d + 8 + 4 * i) : -99;
-        if (level < kLevelMortgaged || level > m_sHotelLevel + 1 || m_sOwner[sq] != seat) {
+        const short sq = get16(d + 6 + 4 * i);
+        const int step = get16(d + 8 + 4 * i);
+        const int level = squareOnBoard(sq) ? m_sHouses[sq] + step : -99;
+        if (level < kLevelMortgaged || level > maxBuildLevel() || m_sOwner[sq] != seat
+            || change[sq] != 0) {
             QORV_TRACE_ERROR("Net", "build of square %d to level %d dropped", sq, level);
             return kRefused;
         }
+        change[sq] = static_cast<short>(step);
     }
-    initBuilding(seat);
-    m_iTotalBuildingCost = total;
-    for (int i = 0; i < n; ++i)
-        m_sHousesBeingBuilt[get16(d + 6 + 4 * i)] = get16(d + 8 + 4 * i);
+    if (!replayBuild(seat, change)) {
+        QORV_TRACE_ERROR("Net", "build of seat %d refused: the rules do not allow it", seat);
+        return kRefused;
+    }
+    // The price is this device's own; the sender's total only tells a
+    // disagreement (a model out of step, or a forged amount).
+    if (total != m_iTotalBuildingCost)
+        QORV_TRACE_ERROR("Net", "build total %d sent, %d charged", total, m_iTotalBuildingCost);
     Game::doBuilding(m_bBonusesOn && d[6 + 4 * n] != 0);
     updateBuildingsInBank();
     cancelBuild();
     return kDecisionNone;
 }
 
-int NetGame::applyTradeOffer(const uint8_t* d, int len)
+// Opens a build for `seat` and reaches each square's change with this
+// device's own steps, which keep the building even, allow on each square
+// only what it may hold, check the bank and the seat's cash and price every
+// step. False, with no build open, unless every square of the board ends
+// exactly where `change` puts it.
+bool NetGame::replayBuild(short seat, const short (&change)[kSquares])
 {
-    const int c0 = len >= 13 ? get16(d + 9) : -1;
-    const int c1 = len >= 13 ? get16(d + 11) : -1;
-    const short a = len >= 13 ? get16(d) : -1;
-    const short b = len >= 13 ? get16(d + 2) : -1;
-    if (c0 < 0 || c1 < 0 || c0 + c1 > kSquares + 2 || len != 13 + 2 * (c0 + c1) || !seatInPlay(a)
-        || !seatInPlay(b) || a == b) {
-        QORV_TRACE_ERROR("Net", "trade offer (%d + %d items, %d bytes) dropped", c0, c1, len);
-        return kRefused;
-    }
-    for (int i = 0; i < c0 + c1; ++i) {
-        const int item = get16(d + 13 + 2 * i);
-        if (item < kTradeItemJailCardDeck1 || (item >= 0 && !squareOnBoard(item))) {
-            QORV_TRACE_ERROR("Net", "trade offer with item %d dropped", item);
-            return kRefused;
+    const short previous = m_sBuildingPlayer;
+    initBuilding(seat);
+    for (short sq = 0; sq < kSquares; ++sq) {
+        const int target = m_sHouses[sq] + change[sq];
+        for (int steps = 0; change[sq] != 0 && levelOf(sq) != target && steps <= 2 * kSquares;
+             ++steps) {
+            int errors = 0;
+            const int done = levelOf(sq) < target ? addAHouseToProperty(sq, errors, true, false)
+                                                  : removeAHouseFromProperty(sq, true);
+            if (done == 0 || errors != 0)
+                break;
         }
     }
+    for (short sq = 0; sq < kSquares; ++sq) {
+        if (m_sHousesBeingBuilt[sq] != change[sq]) {
+            cancelBuild();
+            m_sBuildingPlayer = previous;
+            return false;
+        }
+    }
+    return true;
+}
+
+int NetGame::applyTradeOffer(const uint8_t* d, int len)
+{
+    // Form, seats, items and money were checked by refusalOfTradeOffer.
+    (void)len;
+    const int c0 = get16(d + 9);
+    const int c1 = get16(d + 11);
+    const short a = get16(d);
+    const short b = get16(d + 2);
     if (m_bTradeInProgress && (m_sTradePlayers[0] != a || m_sTradePlayers[1] != b)) {
         QORV_TRACE_ERROR("Net", "trade offer for other seats than the open trade dropped");
         return kRefused;

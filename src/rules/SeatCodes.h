@@ -11,6 +11,11 @@ constexpr short kNoSeat = -1;
 // Player::m_sCreditor when nobody is owed.
 constexpr short kNoCreditor = -2;
 
+// Bound of a seat's cash, its debt and any one payment: twice it still fits
+// an int, so no money arithmetic overflows. Game::changeMoney refuses a
+// payment that would pass it.
+constexpr int kMaxMoney = 1000000000;
+
 // Player::m_sJailTurns: 0 or more are turns spent in jail.
 constexpr short kJailFree = -1;
 constexpr short kJailReleasedByDouble = -2; // moves this turn, then rolls no more

@@ -1,0 +1,282 @@
+// Commands a client may not send reach the host: each is refused before it
+// changes anything, and is not relayed; what the rules allow still applies,
+// priced by the receiver.
+#include "NetTable.h"
+
+#include "rules/SeatCodes.h"
+#include "rules/SquareCodes.h"
+
+#include <climits>
+#include <functional>
+
+namespace {
+
+// {8, command, seat, u16 length, payload} as gameWire takes it.
+std::vector<uint8_t> command(uint8_t cmd, uint8_t seat, const std::vector<uint8_t>& payload = {})
+{
+    std::vector<uint8_t> c {8, cmd, seat, uint8_t(payload.size()), uint8_t(payload.size() >> 8)};
+    c.insert(c.end(), payload.begin(), payload.end());
+    return c;
+}
+
+void put16(std::vector<uint8_t>& out, int value)
+{
+    out.push_back(uint8_t(value));
+    out.push_back(uint8_t(value >> 8));
+}
+
+void put32(std::vector<uint8_t>& out, int64_t value)
+{
+    for (int k = 0; k < 4; ++k)
+        out.push_back(uint8_t(value >> (8 * k)));
+}
+
+std::vector<uint8_t> square(int sq)
+{
+    std::vector<uint8_t> out;
+    put16(out, sq);
+    return out;
+}
+
+// A build of seat `seat`: each {square, change}, the total the sender claims.
+std::vector<uint8_t> build(
+    NetGame& g, uint8_t seat, const std::vector<std::pair<int, int>>& steps, int64_t total)
+{
+    std::vector<uint8_t> p;
+    put16(p, int(steps.size()));
+    put32(p, total);
+    for (const auto& [sq, change] : steps) {
+        put16(p, sq);
+        put16(p, change);
+    }
+    if (g.m_bBonusesOn)
+        p.push_back(0);
+    return command(2, seat, p);
+}
+
+std::vector<uint8_t> tradeOffer(
+    int a, int b, int64_t money, const std::vector<int>& side0, const std::vector<int>& side1)
+{
+    std::vector<uint8_t> p;
+    put16(p, a);
+    put16(p, b);
+    put32(p, money);
+    p.push_back(0);
+    put16(p, int(side0.size()));
+    put16(p, int(side1.size()));
+    for (int item : side0)
+        put16(p, item);
+    for (int item : side1)
+        put16(p, item);
+    return command(12, 255, p);
+}
+
+std::vector<short> members(NetGame& g, int group)
+{
+    std::vector<short> out;
+    for (short sq = 0; sq < g.getBoardSize(); ++sq) {
+        if (g.getPropertyGroupID(sq) == group)
+            out.push_back(sq);
+    }
+    return out;
+}
+
+void giveGroup(NetGame& g, short seat, int group)
+{
+    for (short sq : members(g, group))
+        g.setPlayerAsPropertyOwner(seat, sq);
+}
+
+// The last square that no seat can own ("go to jail" on the bundle's board).
+short lastUnownable(NetGame& g)
+{
+    for (short sq = short(g.getBoardSize() - 1); sq > 0; --sq) {
+        if (g.getPropertyGroupID(sq) < kGroupFirstColour)
+            return sq;
+    }
+    return -1;
+}
+
+class NetCommandRulesTest : public NetGameHumansTest {
+protected:
+    // Client 1 (seat 1) sends `wire` to the host; returns popCommand's result.
+    int fromClient1(const std::vector<uint8_t>& c)
+    {
+        const std::vector<uint8_t> wire = gameWire(c);
+        EXPECT_TRUE(t.host.mgr.inject(wire.data(), wire.size(), t.conn[1], 54));
+        int detail = 0;
+        return t.host.game().popCommand(detail);
+    }
+};
+
+TEST_F(NetCommandRulesTest, ForbiddenCommandsChangeNothingAndAreNotRelayed)
+{
+    struct Case {
+        const char* what;
+        std::function<void(NetGame&)> setup; // on the host, before the command
+        std::function<std::vector<uint8_t>(NetGame&)> wire;
+    };
+    const int colour = kGroupFirstColour + 1;
+    const Case cases[] = {
+        {"mortgage for another seat", nullptr, [](NetGame&) { return command(6, 0, square(3)); }},
+        {"mortgage of another seat's square", nullptr,
+            [](NetGame&) { return command(6, 1, square(3)); }},
+        {"bail for another seat", [](NetGame& g) { g.getPlayer(2)->setJailTurns(0); },
+            [](NetGame&) { return command(5, 2); }},
+        {"bail for a seat not in jail", nullptr, [](NetGame&) { return command(5, 1); }},
+        {"jail card not held", [](NetGame& g) { g.getPlayer(1)->setJailTurns(0); },
+            [](NetGame&) { return command(4, 1); }},
+        {"trade between two other seats", nullptr,
+            [](NetGame&) { return tradeOffer(0, 2, 0, {}, {}); }},
+        {"trade of a square the side does not hold", nullptr,
+            [](NetGame&) { return tradeOffer(1, 0, 0, {3}, {}); }},
+        {"trade of a jail card the side does not hold", nullptr,
+            [](NetGame&) { return tradeOffer(1, 0, 0, {kTradeItemJailCardDeck0}, {}); }},
+        {"trade money beyond the payer's cash", nullptr,
+            [](NetGame& g) {
+                return tradeOffer(1, 0, int64_t {g.getPlayer(1)->getCash()} + 1, {1}, {});
+            }},
+        {"buy the start square", nullptr, [](NetGame&) { return command(3, 1, square(0)); }},
+        {"buy a square that is no property", nullptr,
+            [](NetGame& g) { return command(3, 1, square(lastUnownable(g))); }},
+        {"buy a square another seat owns, houses included",
+            [colour](NetGame& g) {
+                giveGroup(g, 0, colour);
+                for (short sq : members(g, colour))
+                    g.setPropertyHouses(sq, 2);
+            },
+            [colour](NetGame& g) { return command(3, 1, square(members(g, colour)[0])); }},
+        {"buy for another seat", nullptr, [](NetGame&) { return command(3, 2, square(5)); }},
+        {"three houses on a station", [](NetGame& g) { giveGroup(g, 1, kGroupStations); },
+            [](NetGame& g) {
+                return build(g, 1, {{members(g, kGroupStations)[0], 3}}, 0);
+            }},
+        {"a hotel on one square of a group", [colour](NetGame& g) { giveGroup(g, 1, colour); },
+            [colour](NetGame& g) {
+                return build(g, 1, {{members(g, colour)[0], g.getHotelLevel() + 1}}, 0);
+            }},
+        {"build for another seat", [colour](NetGame& g) { giveGroup(g, 0, colour); },
+            [colour](NetGame& g) {
+                std::vector<std::pair<int, int>> steps;
+                for (short sq : members(g, colour))
+                    steps.push_back({sq, 1});
+                return build(g, 0, steps, 0);
+            }},
+        {"build total beyond the money bound", nullptr,
+            [](NetGame& g) { return build(g, 1, {}, -2000000000); }},
+        {"bid for another seat", [](NetGame& g) { EXPECT_TRUE(g.initAuction(5, 10, nullptr)); },
+            [](NetGame&) {
+                return command(1, 2, {20, 0, 0, 0});
+            }},
+        {"bid below dropping out", nullptr,
+            [](NetGame&) {
+                return command(1, 1, {0xfb, 0xff, 0xff, 0xff});
+            }},
+        {"end of a turn that is not the sender's", nullptr,
+            [](NetGame&) { return command(7, 255); }},
+        {"dice of a turn that is not the sender's", nullptr,
+            [](NetGame& g) {
+                std::vector<uint8_t> dice {3, 4, 0};
+                if (g.m_bBonusesOn)
+                    dice.push_back(0);
+                return command(9, 255, dice);
+            }},
+        {"trade accepted with no trade", nullptr, [](NetGame&) { return command(11, 255); }},
+        {"level raised for another seat", nullptr, [](NetGame&) { return command(17, 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetGame& g = t.host.game();
+        ASSERT_EQ(g.getCurrentPlayerID(), 0);
+        const std::vector<char> start = t.host.dev.blob();
+        if (c.setup)
+            c.setup(g);
+        const std::vector<char> before = t.host.dev.blob();
+        EXPECT_EQ(fromClient1(c.wire(g)), -1);
+        EXPECT_EQ(t.host.dev.blob(), before);
+        EXPECT_TRUE(t.host.mgr.sentLog().empty());
+        // Back to the shared start for the next case.
+        ASSERT_GT(g.loadGame(start.data(), unsigned(start.size()), kSaveVersionCurrent, true), 0);
+    }
+}
+
+TEST_F(NetCommandRulesTest, AllowedCommandsApplyAtTheReceiversPrices)
+{
+    NetGame& g = t.host.game();
+    const int colour = kGroupFirstColour + 1;
+    giveGroup(g, 1, colour);
+    Player& seat1 = *g.getPlayer(1);
+
+    // A build claiming to cost 1 is charged what this device's rules ask.
+    int price = 0;
+    std::vector<std::pair<int, int>> steps;
+    for (short sq : members(g, colour)) {
+        steps.push_back({sq, 1});
+        price += g.getPropertyHouseCost(sq);
+    }
+    int cash = seat1.getCash();
+    EXPECT_EQ(fromClient1(build(g, 1, steps, 1)), -1);
+    EXPECT_EQ(seat1.getCash(), cash - price);
+    for (short sq : members(g, colour))
+        EXPECT_EQ(g.getPropertyHouses(sq), 1);
+    EXPECT_EQ(countSent(t.host.mgr, 2), 1); // relayed to the other client
+
+    // An empty build claiming a refund pays nothing.
+    cash = seat1.getCash();
+    EXPECT_EQ(fromClient1(build(g, 1, {}, -100000)), -1);
+    EXPECT_EQ(seat1.getCash(), cash);
+
+    // Uneven but allowed: one square a step ahead of the others.
+    cash = seat1.getCash();
+    const short first = members(g, colour)[0];
+    EXPECT_EQ(fromClient1(build(g, 1, {{first, 1}}, 0)), -1);
+    EXPECT_EQ(g.getPropertyHouses(first), 2);
+    EXPECT_EQ(seat1.getCash(), cash - g.getPropertyHouseCost(first));
+
+    seat1.setJailTurns(0);
+    cash = seat1.getCash();
+    EXPECT_EQ(fromClient1(command(5, 1)), 1);
+    EXPECT_FALSE(seat1.isInJail());
+    EXPECT_EQ(seat1.getCash(), cash - g.getBail());
+
+    cash = seat1.getCash();
+    EXPECT_EQ(fromClient1(command(3, 1, square(5))), 12);
+    EXPECT_EQ(g.getPropertyOwner(5), 1);
+    EXPECT_EQ(seat1.getCash(), cash - g.getPropertyCost(5));
+}
+
+TEST(MoneyBoundTest, PaymentsBeyondTheBoundAreRefused)
+{
+    GameDevice dev;
+    NetGame& g = dev.game;
+    g.setNumPlayers(2);
+    g.setStartingPlayer(0);
+    g.startGame();
+    Player& rich = *g.getPlayer(0);
+    rich.gainMoney(kMaxMoney - rich.getCash());
+    struct Case {
+        const char* what;
+        short from, to;
+        int amount;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"to a seat at the bound", kBank, 0, 1, false},
+        {"an amount beyond the bound", 1, kBank, kMaxMoney + 1, false},
+        {"a negative amount beyond the bound", kBank, 1, -kMaxMoney - 1, false},
+        {"from a seat at the bound", 0, 1, 1000, true},
+        {"back up to the bound", kBank, 0, 1000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int cash0 = g.getPlayer(0)->getCash();
+        const int cash1 = g.getPlayer(1)->getCash();
+        g.changeMoney(c.from, c.to, c.amount, kMoneyCard);
+        EXPECT_EQ(
+            g.getPlayer(0)->getCash() != cash0 || g.getPlayer(1)->getCash() != cash1, c.moved);
+        EXPECT_LE(g.getPlayer(0)->getCash(), kMaxMoney);
+        EXPECT_GE(g.getPlayer(1)->getCash(), -kMaxMoney);
+    }
+}
+
+} // namespace
