@@ -5,49 +5,21 @@
 // one durable replacement of a 4 KB file in the same run. Compare the ratios
 // BM_ControllerAutosave / BM_ReferenceDurableReplace4K.
 // The bundle is taken from $DAVIVOV_BUNDLE, else <build>/bundle.
+#include "ConnectedController.h"
+
 #include "files/ini/FileReplacement.h"
-#include "flow/GameController.h"
-#include "flow/UIManager.h"
-#include "objects/runtime/CFPreferences.h"
-#include "platform/os/CallRecord.h"
-#include "platform/os/StoragePaths.h"
-#include "ui/ScreenManager.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <random>
 #include <vector>
 
 namespace {
 
-std::string BundleDirectory()
-{
-    if (const char* env = std::getenv("DAVIVOV_BUNDLE"))
-        return env;
-    std::string exe = Platform::Os::StoragePaths::ExecutablePath();
-    exe = exe.substr(0, exe.rfind('/'));
-    return exe.substr(0, exe.rfind('/')) + "/bundle";
-}
-
-// A connected controller with its own data directory and a started game of
-// four computer seats.
-class Table {
+// A connected controller with a started game of four computer seats.
+class Table : public ConnectedController {
 public:
     Table()
-        : m_Dir(std::filesystem::temp_directory_path()
-            / ("davivov-flow-bench-" + std::to_string(std::random_device {}())))
     {
-        std::filesystem::create_directories(m_Dir);
-        Platform::Os::StoragePaths::SetDataDirectory(m_Dir.c_str());
-        Platform::Os::StoragePaths::SetBundleDirectory(BundleDirectory().c_str());
-        Platform::Os::CallRecord::SetEnabled(false);
-        shutdown_CPreferences();
-        controller = GameController::GetInstance();
-        UIManager::instantiate(nullptr, controller);
-        controller->init(nullptr);
-        controller->loadRuleSet(GameController::kDavivovBoard);
         NetGame& g = controller->game();
         g.setNumPlayers(4);
         g.setStartingPlayer(0);
@@ -55,19 +27,6 @@ public:
         g.nextTurn();
         controller->m_uFlags &= ~GameController::kFlagNoAutosave;
     }
-    ~Table()
-    {
-        UIManager::destroy();
-        GameController::DestroyInstance();
-        Qorv::VantryDavivov::ScreenManager::Destroy();
-        shutdown_CPreferences();
-        Platform::Os::StoragePaths::SetDataDirectory(nullptr);
-        Platform::Os::CallRecord::SetEnabled(true);
-        std::filesystem::remove_all(m_Dir);
-    }
-
-    std::filesystem::path m_Dir;
-    GameController* controller = nullptr;
 };
 
 void BM_ControllerAutosave(benchmark::State& state)

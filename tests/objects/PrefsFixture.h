@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,9 +19,11 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // A parameterised test's name holds a '/', which would make a sub-folder.
+        std::string name = info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
         m_Dir = std::filesystem::temp_directory_path()
-            / ("davivov-prefs-" + std::string(info->name()) + "-"
-                + std::to_string(std::random_device {}()));
+            / ("davivov-prefs-" + name + "-" + std::to_string(std::random_device {}()));
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);
         Platform::Os::StoragePaths::SetDataDirectory(m_Dir.c_str());
