@@ -3,12 +3,10 @@
 // offered for a throw, and the hit test through the picking ray.
 #include "DiceFixture.h"
 
-#include "engine/txmaterial/TXMaterial.h"
-#include "engine/txparticle/TXParticleSystem.h"
-#include "engine/txscene/TXGraphObject.h"
-#include "shell/content/ContentManager.h"
+#include "SceneParticles.h"
 
-#include "EffectCompiler.h"
+#include "engine/txmaterial/TXMaterial.h"
+#include "engine/txscene/TXGraphObject.h"
 
 #include <memory>
 
@@ -108,29 +106,11 @@ TEST_F(DicePresentationTest, ATouchHitsTheDiceAreaAtTheModelsHeight)
 
 class DiceEffectTest : public DicePresentationTest {
 protected:
-    DiceEffectTest()
-    {
-        Json::Value source;
-        source["emitters"][0]["period"] = 1;
-        source["emitters"][0]["life"] = 100;
-        std::vector<uint8_t> bytes;
-        std::string error;
-        EXPECT_TRUE(ParticleTool::CompileEffect(source, bytes, error)) << error;
-        s_system = &system;
-        system.flags |= tarnex::TXParticleSystem::kStartById;
-        system.initEffectTable(1);
-        EXPECT_TRUE(system.loadEffect(0, Die::kTouchEffectId, bytes.data(), bytes.size(), nullptr));
-        ContentManager::sGetParticleSystem = [] { return s_system; };
-    }
-    ~DiceEffectTest() override
-    {
-        dice.playParticleEffect(false);
-        ContentManager::sGetParticleSystem = nullptr;
-    }
-    int running() const { return int(system.getRunning().getCount()); }
+    ~DiceEffectTest() override { dice.playParticleEffect(false); }
+    int running() const { return particles.running(); }
 
-    static inline tarnex::TXParticleSystem* s_system = nullptr;
-    tarnex::TXParticleSystem system {nullptr, nullptr, 100};
+    BoardTest::SceneParticles particles {Die::kTouchEffectId};
+    tarnex::TXParticleSystem& system = particles.system;
 };
 
 TEST_F(DiceEffectTest, EachDieInPlayPlaysTheEffectUntilTurnedOff)

@@ -2,11 +2,10 @@
 // the model's meshes, so a die held for a throw shows through.
 #include "board/scene/Die.h"
 
+#include "board/scene/SceneEffects.h"
 #include "board/scene/SceneMaterials.h"
 #include "engine/txmaterial/TXMaterialProperty.h"
-#include "engine/txparticle/TXParticleSystem.h"
 #include "engine/txscene/TXGraphObject.h"
-#include "shell/content/ContentManager.h"
 
 using tarnex::TXBaseColorProperty;
 using tarnex::TXColor;
@@ -15,16 +14,6 @@ using tarnex::TXParticleSystem;
 using tarnex::TXRendererDefs;
 using tarnex::TXRunningParticleEffect;
 using tarnex::TXVector3;
-
-namespace {
-
-TXParticleSystem* particleSystem()
-{
-    return ContentManager::sGetParticleSystem != nullptr ? ContentManager::sGetParticleSystem()
-                                                         : nullptr;
-}
-
-} // namespace
 
 Die::~Die()
 {
@@ -75,7 +64,7 @@ float Die::getAlpha() const
 
 void Die::playParticleEffect(bool on)
 {
-    TXParticleSystem* system = particleSystem();
+    TXParticleSystem* system = SceneEffects::particleSystem();
     if (!on) {
         if (m_pEffect == nullptr)
             return;
