@@ -98,9 +98,13 @@ template <class Heap> void Uniform(benchmark::State& state)
     RingOfBlocks<Heap, UniformSize>(state);
 }
 
+// One thread counts its own processor time (steadier on a busy machine);
+// several threads count wall time, which includes their waiting.
 #define HEAP_BENCHMARKS(Heap)                                                                      \
-    BENCHMARK_TEMPLATE(Mixed, Heap)->ThreadRange(1, 4)->UseRealTime();                             \
-    BENCHMARK_TEMPLATE(Uniform, Heap)->ThreadRange(1, 4)->UseRealTime();
+    BENCHMARK_TEMPLATE(Mixed, Heap);                                                               \
+    BENCHMARK_TEMPLATE(Mixed, Heap)->Threads(2)->Threads(4)->UseRealTime();                        \
+    BENCHMARK_TEMPLATE(Uniform, Heap);                                                             \
+    BENCHMARK_TEMPLATE(Uniform, Heap)->Threads(2)->Threads(4)->UseRealTime();
 
 HEAP_BENCHMARKS(GlibcHeap)
 HEAP_BENCHMARKS(GeneralHeap)

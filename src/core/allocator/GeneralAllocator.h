@@ -133,6 +133,9 @@ private:
     friend class GeneralAllocatorInspector;
 
     static constexpr int kBinCount = 128;
+    // Chunk sizes the threads' caches hold: 32 to kCachedChunkMax in 16-byte steps.
+    static constexpr size_t kCachedChunkMax = 4112;
+    static constexpr size_t kCachedClassCount = kCachedChunkMax / 16 - 1;
     static constexpr int kFastBinCount = 13; // chunk sizes up to 96, indexed by size / 8
 
     struct Options {
@@ -160,6 +163,13 @@ private:
 
     // Thread caches (GeneralAllocator_cache.cpp)
     static uint64_t NextSerial();
+    bool BelowFence(const Chunk* chunk) const
+    {
+        const char* fence = HighFence();
+        return !fence || reinterpret_cast<const char*>(chunk) < fence;
+    }
+    [[gnu::noinline]] void* MallocSlow(size_t size, int flags);
+    [[gnu::noinline]] void FreeSlow(Chunk* chunk);
     ThreadCache* OwnCache();
     ThreadCache* FindOrMakeCache();
     void* RefillAndTake(ThreadCache* cache, size_t index, size_t request);
@@ -169,6 +179,11 @@ private:
     void GiveBackOwnCache();
     void ForgetCaches();
     uint64_t CountedOperations() const;
+
+    // The depot of batches given back by full caches (GeneralAllocator_depot.cpp)
+    bool Deposit(size_t index, Chunk* batch);
+    Chunk* Withdraw(size_t index);
+    void DrainDepot();
 
     // Allocation (GeneralAllocator_malloc.cpp)
     void* MallocInternal(size_t size, int flags);
@@ -189,6 +204,7 @@ private:
 
     // Freeing, merging, trimming (GeneralAllocator_free.cpp)
     void FreeInternal(Chunk* chunk);
+    void FreeMerging(Chunk* chunk);
     Chunk* Coalesce(Chunk* chunk);
     void MergeFastBins();
     size_t Trim();
@@ -228,6 +244,9 @@ private:
 
     alignas(64) std::atomic<uint64_t> m_nOperationCount {0}; // locked calls, caches given back
     ThreadCache* m_pCaches = nullptr; // the threads' caches of this heap (under the lock)
+    Chunk* m_depot[kCachedClassCount] = {}; // per cached size, a stack of batches
+    uint8_t m_depotBatches[kCachedClassCount] = {};
+    size_t m_nDepotBytes = 0;
     bool m_bInitialised = false;
     uint32_t m_nFastLimit = 0; // largest fast chunk; bit 0 set while fast chunks wait
     Chunk* m_fastBins[kFastBinCount] = {};

@@ -6,7 +6,8 @@
 // the cache without the heap's lock. To the heap a cached chunk is a chunk in
 // use: its header stays as it was, its neighbours do not merge with it, and
 // the list link sits in the 8 header bytes that an in-use chunk leaves unused
-// (offset 8). Lists are refilled and emptied in batches under the lock.
+// (offset 8). Lists are refilled and emptied in batches under the lock,
+// through the heap's depot of batches (GeneralAllocator_depot.cpp) when it can.
 //
 // Lifetime: the cache lives in pages of its own. The heap lists its caches
 // (under its lock) so that the operation count and the tests' heap walk can
@@ -17,6 +18,7 @@
 #include "core/allocator/GeneralAllocator.h"
 #include "core/allocator/GeneralAllocatorLayout.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -24,16 +26,16 @@
 namespace Qorv::Allocator {
 
 struct GeneralAllocator::ThreadCache {
-    static constexpr size_t kMaxChunk = 4112;
+    static constexpr size_t kMaxChunk = kCachedChunkMax;
     static constexpr size_t kMaxRequest
         = kMaxChunk - HeapLayout::kChunkHeader + HeapLayout::kOverlap;
-    static constexpr size_t kClassCount = kMaxChunk / HeapLayout::kAlign - 1; // 32..kMaxChunk
+    static constexpr size_t kClassCount = kCachedClassCount;
     static constexpr size_t ClassOf(size_t chunkSize) { return chunkSize / HeapLayout::kAlign - 2; }
     static constexpr size_t ChunkSizeOf(size_t index) { return (index + 2) * HeapLayout::kAlign; }
 
     // A list holds at most kListBytes of chunks, and between kMinCapacity and
     // kMaxCapacity of them; a full list gives back its older half, an empty
-    // one is refilled with half its capacity.
+    // one is refilled with up to half its capacity.
     static constexpr size_t kListBytes = 8192;
     static constexpr uint32_t kMinCapacity = 4;
     static constexpr uint32_t kMaxCapacity = 32;
@@ -81,5 +83,13 @@ struct GeneralAllocator::ThreadCache {
     uint8_t mnCounts[kClassCount] = {};
     Chunk* mpLists[kClassCount] = {};
 };
+
+// The capacity of each list, by index.
+inline constexpr auto kCacheCapacities = [] {
+    std::array<uint8_t, GeneralAllocator::ThreadCache::kClassCount> capacities {};
+    for (size_t index = 0; index < capacities.size(); ++index)
+        capacities[index] = uint8_t(GeneralAllocator::ThreadCache::CapacityOf(index));
+    return capacities;
+}();
 
 } // namespace Qorv::Allocator

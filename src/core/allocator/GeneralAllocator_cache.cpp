@@ -12,7 +12,6 @@
 #include "platform/os/PageMemory.h"
 #include "platform/os/RecursiveMutex.h"
 
-#include <array>
 #include <new>
 #include <utility>
 
@@ -42,13 +41,6 @@ constinit thread_local bool tCachesClosed = false;
 constinit Platform::Os::RecursiveMutex sRegistryLock;
 
 constinit std::atomic<uint64_t> sNextSerial {1};
-
-constexpr auto kCapacities = [] {
-    std::array<uint8_t, ThreadCache::kClassCount> capacities {};
-    for (size_t index = 0; index < capacities.size(); ++index)
-        capacities[index] = uint8_t(ThreadCache::CapacityOf(index));
-    return capacities;
-}();
 
 class RegistryGuard {
 public:
@@ -82,7 +74,7 @@ uint64_t GeneralAllocator::NextSerial()
     return sNextSerial.fetch_add(1, std::memory_order_relaxed);
 }
 
-inline GeneralAllocator::ThreadCache* GeneralAllocator::OwnCache()
+GeneralAllocator::ThreadCache* GeneralAllocator::OwnCache()
 {
     const CacheSlot& slot = tSlots[0];
     if (slot.heap == this && slot.serial == m_nSerial)
@@ -90,7 +82,23 @@ inline GeneralAllocator::ThreadCache* GeneralAllocator::OwnCache()
     return FindOrMakeCache();
 }
 
+// The common case, a low block from a list that has one, makes no call, so
+// that it needs no stack frame; everything else goes to MallocSlow.
 void* GeneralAllocator::Malloc(size_t size, int flags)
+{
+    const CacheSlot& slot = tSlots[0];
+    if (!(flags & kFlagHigh) && size <= ThreadCache::kMaxRequest && slot.heap == this
+        && slot.serial == m_nSerial) {
+        ThreadCache* cache = slot.cache;
+        if (Chunk* chunk = cache->Pop(ThreadCache::ClassOf(ChunkSizeFor(size)))) {
+            cache->CountOperation();
+            return ToUser(chunk);
+        }
+    }
+    return MallocSlow(size, flags);
+}
+
+void* GeneralAllocator::MallocSlow(size_t size, int flags)
 {
     if (!(flags & kFlagHigh) && size <= ThreadCache::kMaxRequest) {
         if (ThreadCache* cache = OwnCache()) {
@@ -106,8 +114,7 @@ void* GeneralAllocator::Malloc(size_t size, int flags)
     return MallocLocked(size, flags);
 }
 
-// Low chunks of cached sizes go to the cache; a full list first gives back
-// its older half.
+// Low chunks of cached sizes go to the cache, the common case without a call.
 void GeneralAllocator::Free(void* p)
 {
     if (!p)
@@ -115,13 +122,30 @@ void GeneralAllocator::Free(void* p)
     Chunk* chunk = FromUser(p);
     uint32_t word = LoadSizeWord(chunk);
     size_t size = word & kSizeMask;
-    const char* fence = HighFence();
-    if (size <= ThreadCache::kMaxChunk && !(word & kMapped)
-        && (!fence || reinterpret_cast<char*>(chunk) < fence)) {
+    const CacheSlot& slot = tSlots[0];
+    if (size <= ThreadCache::kMaxChunk && !(word & kMapped) && slot.heap == this
+        && slot.serial == m_nSerial && BelowFence(chunk)) {
+        ThreadCache* cache = slot.cache;
+        size_t index = ThreadCache::ClassOf(size);
+        if (cache->mnCounts[index] != kCacheCapacities[index]) {
+            cache->Push(index, chunk);
+            cache->CountOperation();
+            return;
+        }
+    }
+    FreeSlow(chunk);
+}
+
+// A full list first gives back its older half.
+void GeneralAllocator::FreeSlow(Chunk* chunk)
+{
+    uint32_t word = LoadSizeWord(chunk);
+    size_t size = word & kSizeMask;
+    if (size <= ThreadCache::kMaxChunk && !(word & kMapped) && BelowFence(chunk)) {
         if (ThreadCache* cache = OwnCache()) {
             cache->CountOperation();
             size_t index = ThreadCache::ClassOf(size);
-            if (cache->mnCounts[index] == kCapacities[index])
+            if (cache->mnCounts[index] == kCacheCapacities[index])
                 GiveBackHalf(cache, index);
             cache->Push(index, chunk);
             return;
@@ -132,27 +156,37 @@ void GeneralAllocator::Free(void* p)
     FreeInternal(chunk);
 }
 
-// A request that finds no memory first takes back what the calling thread's
-// cache holds (the lock is held).
+// A request that finds no memory first takes back what the depot and the
+// calling thread's cache hold (the lock is held).
 void* GeneralAllocator::MallocLocked(size_t size, int flags)
 {
     void* p = MallocInternal(size, flags);
     if (p)
         return p;
+    DrainDepot();
     GiveBackOwnCache();
     return MallocInternal(size, flags);
 }
 
-// Serves the request and fills the list with up to a batch of chunks of its
-// size that the heap has without growing.
+// Serves the request and fills the empty list: with a batch from the depot
+// when it has one, else with chunks of its size that the heap has without
+// growing.
 void* GeneralAllocator::RefillAndTake(ThreadCache* cache, size_t index, size_t request)
 {
     Guard guard(m_pLock);
+    if (Chunk* batch = Withdraw(index)) {
+        for (Chunk* chunk = ThreadCache::LinkOf(batch); chunk;) {
+            Chunk* following = ThreadCache::LinkOf(chunk);
+            cache->Push(index, chunk);
+            chunk = following;
+        }
+        return ToUser(batch);
+    }
     void* p = MallocLocked(request, 0);
     if (!p)
         return nullptr;
     size_t chunkSize = ThreadCache::ChunkSizeOf(index);
-    for (uint32_t i = 1; i < kCapacities[index] / 2; ++i) {
+    for (uint32_t i = 1; i < kCacheCapacities[index] / 2; ++i) {
         Chunk* chunk = SearchPass(chunkSize, request, false);
         if (!chunk)
             break;
@@ -165,10 +199,11 @@ void* GeneralAllocator::RefillAndTake(ThreadCache* cache, size_t index, size_t r
     return p;
 }
 
-// Keeps the newest half of a full list and frees the rest into the heap.
+// Keeps the newest half of a full list and gives back the older half as one
+// batch: to the depot when it has room, else into the heap.
 void GeneralAllocator::GiveBackHalf(ThreadCache* cache, size_t index)
 {
-    uint32_t keep = kCapacities[index] / 2;
+    uint32_t keep = kCacheCapacities[index] / 2;
     Chunk* last = cache->mpLists[index];
     for (uint32_t i = 1; i < keep; ++i)
         last = ThreadCache::LinkOf(last);
@@ -176,9 +211,11 @@ void GeneralAllocator::GiveBackHalf(ThreadCache* cache, size_t index)
     ThreadCache::LinkOf(last) = nullptr;
     cache->mnCounts[index] = uint8_t(keep);
     Guard guard(m_pLock);
+    if (Deposit(index, chunk))
+        return;
     while (chunk) {
         Chunk* following = ThreadCache::LinkOf(chunk);
-        FreeInternal(chunk);
+        FreeMerging(chunk);
         chunk = following;
     }
 }

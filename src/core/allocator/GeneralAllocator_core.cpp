@@ -142,6 +142,11 @@ void GeneralAllocator::ReleaseEverything()
         bin.mpNextChunk = bin.mpPrevChunk = bin.mpNextSizeChunk = bin.mpPrevSizeChunk = &bin;
     for (uint32_t& word : m_binMap)
         word = 0;
+    for (size_t index = 0; index < kCachedClassCount; ++index) {
+        m_depot[index] = nullptr;
+        m_depotBatches[index] = 0;
+    }
+    m_nDepotBytes = 0;
     m_nFastLimit &= ~kFastChunksPresent;
     m_pLastRemainder = nullptr;
     SetTop(UnsortedBin());

@@ -23,6 +23,13 @@ void GeneralAllocator::FreeInternal(Chunk* chunk)
         m_nFastLimit |= kFastChunksPresent;
         return;
     }
+    FreeMerging(chunk);
+}
+
+// Frees a chunk past the fast bins: unmapped when mapped, else merged with its
+// free neighbours and binned or joined to the top chunk.
+void GeneralAllocator::FreeMerging(Chunk* chunk)
+{
     if (chunk->mnSize & kMapped) {
         UnmapBlock(chunk);
         return;

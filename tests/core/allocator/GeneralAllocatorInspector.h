@@ -59,14 +59,23 @@ public:
     bool HasTop() const { return m_heap.m_pTopChunk != m_heap.UnsortedBin(); }
     size_t TopSize() const { return HasTop() ? HeapLayout::SizeOf(m_heap.m_pTopChunk) : 0; }
 
-    // Frees the calling thread's cached chunks into the heap, as its end would.
-    void GiveBackThreadCache() { m_heap.GiveBackOwnCache(); }
+    // Frees the calling thread's cached chunks into the heap, as its end
+    // would, and the depot's, as a request that finds no memory would.
+    void GiveBackCaches()
+    {
+        m_heap.GiveBackOwnCache();
+        GeneralAllocator::Guard guard(m_heap.m_pLock);
+        m_heap.DrainDepot();
+    }
+
+    // Chunks in the threads' caches (not the depot).
+    size_t CachedChunkCount() const { return CachedChunks(false).size(); }
 
     // Chunks in use in the cores, fast-bin and cached chunks not counted.
     size_t InUseChunkCount() const
     {
         using namespace HeapLayout;
-        std::set<const Chunk*> cached = CachedChunks();
+        std::set<const Chunk*> cached = CachedChunks(true);
         size_t n = 0;
         for (auto* core = m_heap.m_coreListHead.mpNext; core != &m_heap.m_coreListHead;
              core = core->mpNext)
@@ -76,14 +85,18 @@ public:
     }
 
     static constexpr int kThreadCache = 2000;
+    static constexpr int kDepot = 3000;
 
     // The bin that holds the chunk of `p`: -1 none, 1 unsorted, 2..126 bins,
-    // 1000 + index for a fast bin, kThreadCache for a thread's cache.
+    // 1000 + index for a fast bin, kThreadCache for a thread's cache, kDepot
+    // for the depot.
     int BinOf(const void* p) const
     {
         const Chunk* chunk = HeapLayout::FromUser(p);
-        if (CachedChunks().count(chunk))
+        if (CachedChunks(false).count(chunk))
             return kThreadCache;
+        if (CachedChunks(true).count(chunk))
+            return kDepot;
         for (int i = 0; i < GeneralAllocator::kFastBinCount; ++i)
             for (const Chunk* c = m_heap.m_fastBins[i]; c; c = c->mpPrevChunk)
                 if (c == chunk)
@@ -118,8 +131,8 @@ public:
         return fault.str();
     }
 
-    // Empty when every cached chunk is an in-use chunk of a core, of its
-    // list's size, held once and in no bin.
+    // Empty when every chunk of the caches and the depot is an in-use chunk of
+    // a core, of its list's size, held once and in no bin.
     std::string CheckCaches() const
     {
         using namespace HeapLayout;
@@ -150,19 +163,40 @@ public:
                           << " but holds " << count << "; ";
             }
         }
+        for (size_t i = 0; i < Cache::kClassCount; ++i) {
+            size_t batches = 0;
+            for (Chunk* batch = m_heap.m_depot[i]; batch; batch = batch->mpPrevChunk, ++batches) {
+                size_t count = 0;
+                for (Chunk* c = batch; c; c = Cache::LinkOf(c), ++count)
+                    if (!inUse.count(c) || SizeOf(c) != Cache::ChunkSizeOf(i)
+                        || !seen.insert(c).second)
+                        fault << "depot chunk " << c << " out of place; ";
+                if (count != Cache::CapacityOf(i) / 2)
+                    fault << "depot batch of " << count << " chunks of size "
+                          << Cache::ChunkSizeOf(i) << "; ";
+            }
+            if (batches != m_heap.m_depotBatches[i])
+                fault << "depot of size " << Cache::ChunkSizeOf(i) << " counts "
+                      << int(m_heap.m_depotBatches[i]) << " batches but holds " << batches << "; ";
+        }
         return fault.str();
     }
 
 private:
     using Os = std::ostringstream;
 
-    std::set<const Chunk*> CachedChunks() const
+    // The chunks of the threads' caches, and of the depot when asked.
+    std::set<const Chunk*> CachedChunks(bool withDepot) const
     {
         using Cache = GeneralAllocator::ThreadCache;
         std::set<const Chunk*> cached;
         for (const Cache* cache = m_heap.m_pCaches; cache; cache = cache->mpNext)
             for (size_t i = 0; i < Cache::kClassCount; ++i)
                 for (Chunk* c = cache->mpLists[i]; c; c = Cache::LinkOf(c))
+                    cached.insert(c);
+        for (size_t i = 0; withDepot && i < Cache::kClassCount; ++i)
+            for (Chunk* batch = m_heap.m_depot[i]; batch; batch = batch->mpPrevChunk)
+                for (Chunk* c = batch; c; c = Cache::LinkOf(c))
                     cached.insert(c);
         return cached;
     }

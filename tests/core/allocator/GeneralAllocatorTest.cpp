@@ -328,8 +328,9 @@ TEST(GeneralAllocator, LargeRequestMergesFastBins)
     void* keep = heap->Malloc(40); // keeps the merged run away from the top
     for (void* p : blocks)
         heap->Free(p);
-    // What the thread's cache held goes to the fast bins when it is given back.
-    inspect.GiveBackThreadCache();
+    // What the thread's cache held goes to the fast bins when it is given back
+    // (what it passed on to the depot merges at once).
+    inspect.GiveBackCaches();
     EXPECT_TRUE(inspect.FastChunksPresent());
     void* big = heap->Malloc(2000);
     EXPECT_FALSE(inspect.FastChunksPresent());
@@ -353,7 +354,7 @@ TEST(GeneralAllocator, FastLimitOption)
         void* a = heap->Malloc(30);
         void* fence = heap->Malloc(30);
         heap->Free(a);
-        inspect.GiveBackThreadCache();
+        inspect.GiveBackCaches();
         EXPECT_TRUE(inspect.FastChunksPresent());
         heap->SetOption(GeneralAllocator::kOptionFastLimit, c.value);
         EXPECT_FALSE(inspect.FastChunksPresent()) << c.value; // merged first
@@ -361,7 +362,7 @@ TEST(GeneralAllocator, FastLimitOption)
         void* b = heap->Malloc(30);
         void* fence2 = heap->Malloc(30);
         heap->Free(b);
-        inspect.GiveBackThreadCache();
+        inspect.GiveBackCaches();
         EXPECT_EQ(inspect.BinOf(b) >= 1000, c.limit >= 48) << c.value;
         EXPECT_EQ(inspect.Check(), "");
         (void)fence;

@@ -1,6 +1,6 @@
-// The threads' caches of small free chunks: what they hold goes back to the
-// heap when the thread ends or memory runs short, and a cache never outlives
-// its heap in use.
+// The threads' caches of small free chunks and the depot between them: what
+// they hold goes back to the heap when the thread ends or memory runs short,
+// and a cache never outlives its heap in use.
 #include "core/allocator/GeneralAllocator.h"
 
 #include "core/allocator/GeneralAllocatorInspector.h"
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -43,14 +44,48 @@ TEST(GeneralAllocatorThreadCache, WhatAThreadHeldGoesBackWhenItEnds)
             for (void* p : AllocateAll(heap, size, 40))
                 heap.Free(p);
         EXPECT_EQ(inspect.CheckCaches(), "");
-        EXPECT_NE(inspect.TopSize(), topBefore); // the cache still holds chunks
+        EXPECT_GT(inspect.CachedChunkCount(), 0u);
     }).join();
+    EXPECT_EQ(inspect.CachedChunkCount(), 0u);
     EXPECT_EQ(inspect.InUseChunkCount(), 0u);
     EXPECT_EQ(inspect.OperationCount(), 4u * 40 * 2);
     EXPECT_EQ(inspect.Check(), "");
-    // Once the fast bins are merged, the core is one free chunk again.
+    EXPECT_EQ(inspect.CheckCaches(), "");
+    // Once the depot is drained and the fast bins merged, the core is one free
+    // chunk again.
+    inspect.GiveBackCaches();
     heap.SetOption(GeneralAllocator::kOptionFastLimit, 80);
     EXPECT_EQ(inspect.TopSize(), topBefore);
+}
+
+// A full list passes its older half to the depot as one batch; the next
+// list of that size that runs empty, here another thread's, takes it whole.
+TEST(GeneralAllocatorThreadCache, ABatchGivenBackByOneThreadServesAnother)
+{
+    GeneralAllocator heap;
+    ASSERT_TRUE(heap.AddCoreEx(nullptr, 256 * kKiB));
+    GeneralAllocatorInspector inspect(heap);
+    std::vector<void*> blocks;
+    std::thread([&] {
+        // Chunk 128: lists of 32, refilled 16 at a time, so the list is empty
+        // after 48 and full again after 32 frees.
+        blocks = AllocateAll(heap, 100, 48);
+        for (void* p : blocks)
+            heap.Free(p);
+    }).join();
+    std::set<void*> deposited;
+    for (void* p : blocks)
+        if (inspect.BinOf(p) == GeneralAllocatorInspector::kDepot)
+            deposited.insert(p);
+    EXPECT_EQ(deposited.size(), 16u);
+    void* taken = heap.Malloc(100);
+    EXPECT_EQ(deposited.count(taken), 1u);
+    size_t nowCached = 0;
+    for (void* p : deposited)
+        nowCached += inspect.BinOf(p) == GeneralAllocatorInspector::kThreadCache;
+    EXPECT_EQ(nowCached, 15u); // the rest of the batch fills this thread's list
+    EXPECT_EQ(inspect.CheckCaches(), "");
+    EXPECT_EQ(inspect.Check(), "");
 }
 
 // A heap destroyed while a thread still has a cache of it, and a new heap
