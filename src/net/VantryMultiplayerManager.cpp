@@ -8,12 +8,13 @@ using Platform::Os::CallRecord;
 
 namespace {
 VantryMultiplayerManager* g_Instance = nullptr;
-}
+VantryMultiplayerManager::Factory g_Factory = nullptr;
+} // namespace
 
 VantryMultiplayerManager* VantryMultiplayerManager::Get()
 {
     if (g_Instance == nullptr)
-        g_Instance = new VantryMultiplayerManager();
+        g_Instance = g_Factory != nullptr ? g_Factory() : new VantryMultiplayerManager();
     return g_Instance;
 }
 
@@ -21,6 +22,11 @@ void VantryMultiplayerManager::Destroy()
 {
     delete g_Instance;
     g_Instance = nullptr;
+}
+
+void VantryMultiplayerManager::SetFactory(Factory factory)
+{
+    g_Factory = factory;
 }
 
 VantryMultiplayerManager::~VantryMultiplayerManager()
@@ -33,9 +39,10 @@ void VantryMultiplayerManager::Init(GameController*)
     CallRecord::Add("VantryMultiplayerManager::Init");
 }
 
-void VantryMultiplayerManager::UpdateNetGame(float)
+int VantryMultiplayerManager::UpdateNetGame(float)
 {
     processEvents();
+    return 0;
 }
 
 void VantryMultiplayerManager::ShowLostHostDialog()
@@ -53,14 +60,16 @@ void VantryMultiplayerManager::StopWifi()
     CallRecord::Add("VantryMultiplayerManager::StopWifi");
 }
 
-void VantryMultiplayerManager::StopServer()
+int VantryMultiplayerManager::StopServer()
 {
     CallRecord::Add("VantryMultiplayerManager::StopServer");
+    return 0;
 }
 
-void VantryMultiplayerManager::StopClient()
+int VantryMultiplayerManager::StopClient()
 {
     CallRecord::Add("VantryMultiplayerManager::StopClient");
+    return 0;
 }
 
 void VantryMultiplayerManager::Reset()

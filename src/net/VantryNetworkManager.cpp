@@ -2,6 +2,7 @@
 
 #include "core/trace/TracePoint.h"
 #include "net/NetworkConnection.h"
+#include "net/SystemPacket.h"
 
 VantryNetworkManager::VantryNetworkManager(BrowserCallback callback, void* userData)
     : vNetworkMgr(callback, userData)
@@ -9,6 +10,16 @@ VantryNetworkManager::VantryNetworkManager(BrowserCallback callback, void* userD
 }
 
 VantryNetworkManager::~VantryNetworkManager() = default;
+
+// "Client dropped" and "host lost" are made by this device's own transport;
+// a peer sending them would end other devices' seats or the session.
+bool VantryNetworkManager::isLocalOnly(const vPacket& packet)
+{
+    if (packet.getType() != vPacket::kTypeSystem)
+        return false;
+    const int command = static_cast<const SystemPacket&>(packet).getCommand();
+    return command == kSysClientDropped || command == kSysLostHost;
+}
 
 int VantryNetworkManager::enqueuePacket(
     char* bytes, int length, int& used, unsigned version, unsigned connectionId)
@@ -43,6 +54,13 @@ int VantryNetworkManager::enqueuePacket(
         break;
     }
     if (packet->getType() == vPacket::kTypeTimeout) {
+        delete packet;
+        return 1;
+    }
+    if (isLocalOnly(*packet)) {
+        QORV_TRACE_ERROR("Net",
+            "connection %u sent a session command only this device may make; dropped",
+            connectionId);
         delete packet;
         return 1;
     }

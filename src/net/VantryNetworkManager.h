@@ -21,4 +21,7 @@ public:
         char* bytes, int length, int& used, unsigned version, unsigned connectionId) override;
     // Appends a locally made packet (client dropped, lost host); 1.
     int enqueuePacket(vPacket* packet, unsigned connectionId) override;
+
+    // Packets only a device's own transport makes; refused from the wire.
+    static bool isLocalOnly(const vPacket& packet);
 };

@@ -41,6 +41,11 @@ void Screen_Dialog::InitLoadState()
     record("InitLoadState");
 }
 
+void Screen_Dialog::ReplaceText(uint32_t textId)
+{
+    record("ReplaceText", {textId});
+}
+
 void Screen_Dialog::post(int event, void* data)
 {
     if (event >= 0 && m_Request.eventHandler != nullptr)

@@ -7,6 +7,7 @@
 #include "flow/events/DialogInit.h"
 #include "ui/ScreenController.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Qorv::VantryDavivov {
@@ -28,6 +29,8 @@ public:
     void hide(signed char keep) override;
     // Resets the dialog to the loading notice.
     void InitLoadState();
+    // Shows the localised string `textId` in place of the dialog's text.
+    void ReplaceText(uint32_t textId);
 
     // The request of the dialog on show (null when none).
     const DialogInit* current() const { return m_bShown ? &m_Request : nullptr; }

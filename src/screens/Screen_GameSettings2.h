@@ -13,6 +13,9 @@ public:
         : ScreenController(kId)
     {
     }
+
+    // Shows the shared setup record as it now stands.
+    void UpdateFromGameData() { record("UpdateFromGameData"); }
 };
 
 } // namespace Qorv::VantryDavivov

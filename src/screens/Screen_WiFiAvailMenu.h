@@ -3,6 +3,8 @@
 
 #include "ui/ScreenController.h"
 
+#include <cstdint>
+
 namespace Qorv::VantryDavivov {
 
 class Screen_WiFiAvailMenu : public ScreenController {
@@ -15,6 +17,12 @@ public:
     }
 
     void ReadyAsClient();
+    // A host found or lost by the session's browser (address and port as reported).
+    void NetworkManagerCallback(void* user, uint32_t address, uint32_t port, bool found);
+    void ContinueAsClient();
+    // Every seat is ready: the host may start.
+    void Ready();
+    void HideBackButton();
 };
 
 } // namespace Qorv::VantryDavivov

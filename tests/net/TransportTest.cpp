@@ -332,6 +332,30 @@ TEST_F(TransportTest, TheFactoryCutsOnePacketPerCall)
     EXPECT_EQ(m.popPacket(vPacket::kTypeTimeout), nullptr);
 }
 
+TEST_F(TransportTest, SessionCommandsOnlyTheDeviceMakesAreRefusedFromTheWire)
+{
+    VantryNetworkManager m(nullptr, nullptr);
+    struct Case {
+        int command;
+        bool queued;
+    };
+    // "Client dropped" and "host lost" come only from this device's own
+    // transport; the peer's other session commands are queued.
+    const Case cases[] = {{kSysClientDropped, false}, {kSysLostHost, false},
+        {kSysConnectRequest, true}, {kSysBoot, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        SystemPacket p(uint8_t(c.command));
+        p.initPayload(8);
+        std::vector<char> bytes = bytesOf(p);
+        int used = -1;
+        ASSERT_EQ(m.enqueuePacket(bytes.data(), int(bytes.size()), used, 6, 3), 1);
+        EXPECT_EQ(used, p.getSize());
+        std::unique_ptr<vPacket> got(m.popPacket(vPacket::kTypeSystem));
+        EXPECT_EQ(got != nullptr, c.queued);
+    }
+}
+
 TEST_F(TransportTest, KeepAlivesCrossAboutOnceASecondAndKeepTheConnection)
 {
     vNetworkMgr::setClockScale(20.0f);
