@@ -133,6 +133,11 @@ void SessionTest::TearDown()
 
 void SessionTest::frame(float dt)
 {
+    // What the controller's frame does with received actions while a game runs.
+    if (controller->game().isGameRunning()) {
+        int detail = 0;
+        controller->game().popCommand(detail);
+    }
     session->UpdateNetGame(dt);
     drainUI();
 }

@@ -73,8 +73,9 @@ void VantryMultiplayerSession::returnConnectRequest(
             const unsigned id = unsigned(m_iReturningNetId);
             // Only the device that held the seat from its first join, and
             // only while the seat's own connection is gone.
+            const unsigned held = p.getConnectionId();
             if (id == 0 || p.getClientId(false) != id || p.getClientId(true) != id || p.isBankrupt()
-                || m_pTransport->isConnectionAvailable(p.getConnectionId()))
+                || (held != 0 && m_pTransport->isConnectionAvailable(held)))
                 continue;
             m_sRejoinSeat = s;
             m_bPendingRejoin = true;
@@ -99,7 +100,8 @@ void VantryMultiplayerSession::admitReturningDevice()
     const unsigned conn = m_uReturningConnectionId;
     const short seat = m_sRejoinSeat;
     NetGame* g = game();
-    if (seat < 0 || seat >= g->getNumPlayers() || !m_pTransport->isConnectionAvailable(conn)) {
+    if (seat < 0 || seat >= g->getNumPlayers() || conn == 0
+        || !m_pTransport->isConnectionAvailable(conn)) {
         queueTextDialog(1, 2119777473u, -1);
         clearReturning();
         return;
