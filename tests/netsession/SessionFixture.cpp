@@ -7,6 +7,7 @@
 #include "screens/Screen_Dialog.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -106,7 +107,9 @@ bool SessionTest::s_bPrivateNetwork = false;
 
 void SessionTest::SetUpTestSuite()
 {
-    s_bPrivateNetwork = Qorv::Sockets::EnterPrivateLoopbackNetwork();
+    // A device run by a multi-process test stays in its parent's network.
+    if (std::getenv("DAVIVOV_SESSION_ROLE") == nullptr)
+        s_bPrivateNetwork = Qorv::Sockets::EnterPrivateLoopbackNetwork();
 }
 
 void SessionTest::SetUp()
@@ -144,8 +147,14 @@ void SessionTest::frame(float dt)
 
 bool SessionTest::pumpUntil(const std::function<bool()>& done)
 {
+    // The session's clock never runs ahead of the time the peers have had
+    // to answer: each frame passes the real time since the last one.
+    auto last = std::chrono::steady_clock::now();
     return WaitFor([&] {
-        frame();
+        const auto now = std::chrono::steady_clock::now();
+        const float elapsed = std::chrono::duration<float>(now - last).count();
+        last = now;
+        frame(elapsed < kFrame ? elapsed : kFrame);
         return done();
     });
 }

@@ -1,0 +1,218 @@
+// A host and three clients as separate processes on loopback: each device
+// has its own net id, the clients are given the host's port by hand, they
+// join, get ready, receive the game and each act for its seat; every device
+// then holds the same saved game. The devices are this test program run
+// again with DAVIVOV_SESSION_ROLE set (the test SessionDevice.Run).
+
+#include "SessionFixture.h"
+
+#include "engine/txutility/TXUtil.h"
+#include "flow/GameSetupData.h"
+#include "flow/GameState.h"
+#include "net/vNetFuns.h"
+#include "platform/os/Clock.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+using namespace Qorv::VantryDavivov;
+
+namespace {
+
+const char* Role()
+{
+    return std::getenv("DAVIVOV_SESSION_ROLE");
+}
+
+int EnvInt(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v != nullptr ? int(std::strtol(v, nullptr, 0)) : 0;
+}
+
+// The squares the three clients buy, by seat.
+constexpr uint8_t kBoughtSquares[4] = {0, 1, 3, 6};
+
+uint64_t FixedWallClock()
+{
+    return 1700000000ull * 1000000000ull;
+}
+
+struct Device {
+    pid_t pid = -1;
+    FILE* out = nullptr;
+};
+
+// Devices stay until every one has reported its saved game (a device that
+// left earlier would change the others' games).
+bool StayUntilAllReported()
+{
+    const char* path = std::getenv("DAVIVOV_SESSION_DONE");
+    return path != nullptr && access(path, F_OK) == 0;
+}
+
+Device Spawn(const char* role, int netId, int port, const std::string& done)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        setenv("DAVIVOV_SESSION_ROLE", role, 1);
+        setenv("DAVIVOV_SESSION_NETID", std::to_string(netId).c_str(), 1);
+        setenv("DAVIVOV_SESSION_PORT", std::to_string(port).c_str(), 1);
+        setenv("DAVIVOV_SESSION_DONE", done.c_str(), 1);
+        execl("/proc/self/exe", "test_netsession", "--gtest_filter=SessionDevice.Run",
+            static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    return {pid, fdopen(fds[0], "r")};
+}
+
+// The rest of the device's first output line that starts with `key`; empty
+// when the device ended without one.
+std::string ReadValue(Device& d, const std::string& key)
+{
+    char line[512];
+    while (d.out != nullptr && std::fgets(line, sizeof line, d.out) != nullptr) {
+        std::string text(line);
+        if (text.find("Failure") != std::string::npos || text.find("Which is") != std::string::npos
+            || text.find(".cpp:") != std::string::npos)
+            std::fprintf(stderr, "device %d: %s", int(d.pid), line); // the device's failures
+        if (text.rfind(key, 0) == 0)
+            return text.substr(key.size(), text.find_last_not_of("\r\n") + 1 - key.size());
+    }
+    return {};
+}
+
+int Finish(Device& d)
+{
+    if (d.out != nullptr)
+        std::fclose(d.out);
+    int status = -1;
+    if (d.pid > 0)
+        waitpid(d.pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+class SessionDevice : public SessionTest {
+protected:
+    // The saved game as every device must hold it.
+    std::string blobHash()
+    {
+        std::vector<char> blob(Game::kSaveBufferSize);
+        const int n = controller->game().saveGame(blob.data(), 6, false);
+        return std::to_string(n) + ":"
+            + std::to_string(tarnex::TXUtil::crc32(
+                1, reinterpret_cast<const unsigned char*>(blob.data()), unsigned(n)));
+    }
+
+    bool allBought()
+    {
+        for (int s = 1; s < 4; ++s) {
+            if (controller->game().getPropertyOwner(kBoughtSquares[s]) != s)
+                return false;
+        }
+        return true;
+    }
+
+    void host()
+    {
+        port = hostLobby();
+        ASSERT_NE(port, 0);
+        std::printf("PORT %d\n", port);
+        std::fflush(stdout);
+        ASSERT_TRUE(pumpUntil([&] { return session->m_bAllReady != 0; }));
+        NetGame& g = controller->game();
+        g.setGameType(0);
+        g.setNumPlayers(4);
+        for (short s = 0; s < 4; ++s) {
+            const PlayerSelectData& slot = UIManager::m_GameSetupData.slots[s];
+            Player& p = *g.getPlayer(s);
+            p.setHuman(true);
+            p.setTokenName(std::string(kTokens[s]));
+            g.seat(s).setClientId(unsigned(slot.clientId), true);
+            g.seat(s).setConnectionId(unsigned(slot.connectionId));
+            g.seat(s).setNetVersion(unsigned(slot.netVersion));
+        }
+        g.setStartingPlayer(0);
+        g.startGame();
+        controller->m_eState = kStateTurn;
+        ASSERT_TRUE(g.syncToServer());
+        ASSERT_TRUE(pumpUntil([&] { return allBought(); }));
+        settle(30);
+        std::printf("BLOB %s\n", blobHash().c_str());
+        std::fflush(stdout);
+        pumpUntil(StayUntilAllReported);
+    }
+
+    void client()
+    {
+        vNetFuns::setMyNetId(uint32_t(EnvInt("DAVIVOV_SESSION_NETID")));
+        session->handleEvent(
+            kMpConnect, new HostAddress {0x7F000001, uint16_t(EnvInt("DAVIVOV_SESSION_PORT"))});
+        ASSERT_TRUE(pumpUntil([&] {
+            return controller->getState() == 10 && UIManager::m_GameSetupData.ownSeat < 4;
+        }));
+        session->handleEvent(kMpSendReadiness, reinterpret_cast<void*>(uintptr_t(1)));
+        ASSERT_TRUE(pumpUntil([&] { return controller->game().isGameRunning(); }));
+        const short seat = UIManager::m_GameSetupData.ownSeat;
+        controller->game().seat(seat).buyProperty(kBoughtSquares[seat]);
+        ASSERT_TRUE(pumpUntil([&] { return allBought(); }));
+        settle(30);
+        std::printf("BLOB %s\n", blobHash().c_str());
+        std::fflush(stdout);
+        pumpUntil(StayUntilAllReported);
+    }
+};
+
+TEST_F(SessionDevice, Run)
+{
+    if (Role() == nullptr)
+        GTEST_SKIP() << "one device of HostAndThreeClientProcessesPlayOneGame";
+    Platform::Os::SetWallClockSource(&FixedWallClock);
+    if (std::string(Role()) == "host")
+        host();
+    else
+        client();
+    Platform::Os::SetWallClockSource(nullptr);
+}
+
+TEST_F(SessionTest, HostAndThreeClientProcessesPlayOneGame)
+{
+    if (Role() != nullptr)
+        GTEST_SKIP();
+    const std::string done
+        = std::string(DAVIVOV_TEST_OUTPUT_DIR) + "/netsession-done-" + std::to_string(getpid());
+    std::remove(done.c_str());
+    Device host = Spawn("host", kHostId, 0, done);
+    const std::string port = ReadValue(host, "PORT ");
+    ASSERT_FALSE(port.empty());
+    Device clients[3];
+    for (int i = 0; i < 3; ++i)
+        clients[i] = Spawn("client", 0x9001 + i, std::stoi(port), done);
+    std::string blobs[3];
+    for (int i = 0; i < 3; ++i)
+        blobs[i] = ReadValue(clients[i], "BLOB ");
+    const std::string hostBlob = ReadValue(host, "BLOB ");
+    std::fclose(std::fopen(done.c_str(), "w"));
+    for (Device& d : clients)
+        EXPECT_EQ(Finish(d), 0);
+    EXPECT_EQ(Finish(host), 0);
+    std::remove(done.c_str());
+    ASSERT_FALSE(hostBlob.empty());
+    for (const std::string& b : blobs)
+        EXPECT_EQ(b, hostBlob);
+}
