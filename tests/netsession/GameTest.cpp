@@ -199,3 +199,61 @@ TEST_F(RunningGame, NobodyTakesOverALiveOrBootedSeat)
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer->getCommand(), kSysDenied);
 }
+
+// A client coming back into a running game: it waits for the host's word,
+// then takes the game from the sync packet and continues in it; without the
+// sync in time it leaves with its dialog.
+class ReturningClient : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        // The game the host will send, made here and put away again.
+        startGame(4);
+        sync.reset(controller->game().createSyncGamePacket(6));
+        controller->game().endGame(false, false);
+        hostPort = rawHost.host();
+        ASSERT_NE(hostPort, 0);
+        session->handleEvent(kMpConnect, new HostAddress {0x7F000001, hostPort});
+        std::unique_ptr<SystemPacket> hello = receiveSystem(rawHost, kSysVersionHandshake);
+        ASSERT_NE(hello, nullptr);
+        connection = hello->getConnectionId();
+        rawHost.transport().serverAcceptClient(connection, 0, 0);
+        rawHost.transport().setClientVersion(6, connection);
+        rawHost.sendSystem(kSysVersionHandshake, {-1, 1, 6}, connection);
+        ASSERT_NE(receiveSystem(rawHost, kSysConnectRequest), nullptr);
+        rawHost.sendSystem(kSysWaiting, {}, connection);
+        rawHost.sendSystem(kSysAccepted, {2}, connection);
+        ASSERT_TRUE(pumpUntil([&] { return session->m_iAcceptCode == 2; }));
+    }
+
+    void TearDown() override
+    {
+        vNetworkMgr::setClockScale(1.0f);
+        SessionTest::TearDown();
+    }
+
+    RawPeer rawHost {0x7007};
+    uint16_t hostPort = 0;
+    unsigned connection = 0;
+    std::unique_ptr<SyncGamePacket> sync;
+};
+
+TEST_F(ReturningClient, TakesTheGameFromTheSyncAndContinuesInIt)
+{
+    EXPECT_FALSE(controller->game().isGameRunning());
+    rawHost.send(*sync, connection);
+    ASSERT_TRUE(pumpUntil([&] { return calls("Screen30::ContinueAsClient()") == 1; }));
+    EXPECT_TRUE(controller->game().isGameRunning());
+    EXPECT_TRUE(session->m_bResumedSession);
+    EXPECT_EQ(session->transport()->getLostHostCountdown(), -1.0f);
+}
+
+TEST_F(ReturningClient, WithoutTheSyncInTimeItLeavesWithItsDialog)
+{
+    vNetworkMgr::setClockScale(100.0f); // the transport's 15 s pass in 0.15 s
+    ASSERT_TRUE(pumpUntil([&] { return !controller->game().isNetworkGame(); }));
+    EXPECT_EQ(dialogText(), localised(3112564296u));
+    EXPECT_FALSE(controller->game().isGameRunning());
+    EXPECT_EQ(controller->m_eDeferredState, -1);
+}
