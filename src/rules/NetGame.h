@@ -85,8 +85,9 @@ public:
     bool syncToServer();
 
     // ---- Receiving (NetGame_receive.cpp) ----
-    // Applies the next received sync packet; false (game untouched) when
-    // there is none or its blob is refused.
+    // Applies the next received sync packet on a client; false (game
+    // untouched) when there is none, its blob is refused, or this device is
+    // the host (which takes no game from its clients).
     bool syncFromServer();
     // Applies the next received game packet and relays it on the host;
     // returns its DecisionCode (kDecisionNone for nothing). Malformed commands are

@@ -80,6 +80,13 @@ bool NetGame::syncFromServer()
         return false;
     const auto& sync = static_cast<const SyncGamePacket&>(*packet);
     const int size = sync.getDataSize();
+    if (m_bIsServer) {
+        // The host owns the game: a whole game sent by a client would let
+        // that client rewrite every seat.
+        QORV_TRACE_ERROR(
+            "Net", "sync of %d bytes from connection %u dropped", size, sync.getConnectionId());
+        return false;
+    }
     const int read = loadGame(sync.getData(), static_cast<unsigned>(size), sync.getVersion(), true);
     if (read <= 0 || read != size) {
         // loadGame refuses a bad blob without changing the game; a blob with
@@ -87,8 +94,7 @@ bool NetGame::syncFromServer()
         QORV_TRACE_ERROR("Net", "sync of %d bytes refused (%d read)", size, read);
         return false;
     }
-    if (!m_bIsServer)
-        m_pNetworkMgr->updateLastHost(sync.getConnectionId());
+    m_pNetworkMgr->updateLastHost(sync.getConnectionId());
     return true;
 }
 

@@ -81,12 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             game.popCommand(detail);
             Hold(invariants.check(game, money), wire.size() > 13 ? wire[13] : -1);
         }
-        // A sync sent to the host is applied as a client would (checked blob);
-        // the money it brings starts a new ledger.
+        // The host drops a sync; applied as a client would (checked blob),
+        // the money it brings starts a new ledger. The input's own position
+        // picks which of the two is tried.
+        game.setServer(at % 2 == 0);
         if (game.syncFromServer()) {
             money.clear();
             invariants.restartLedger(game);
         }
+        game.setServer(true);
         while (a.pending() > 0)
             delete a.popPacket(8);
         while (b.pending() > 0)

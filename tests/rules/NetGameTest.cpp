@@ -326,3 +326,16 @@ TEST_F(NetGameHumansTest, TradeOfferOpensTheTradeAndItsFlagOnlyChangesTheResult)
         g.cancelTrade();
     }
 }
+
+TEST_F(NetGameHumansTest, HostTakesNoGameFromAClient)
+{
+    NetGame& g = t.host.game();
+    const std::vector<char> before = t.host.dev.blob();
+    t.c1.game().getPlayer(1)->setCash(999999);
+    std::unique_ptr<SyncGamePacket> forged(t.c1.game().createSyncGamePacket(54));
+    ASSERT_EQ(t.c1.mgr.txPacket(forged.get(), 0, vNetworkMgr::kTxOnly), 0);
+    ASSERT_EQ(t.host.mgr.pending(), 1u);
+    EXPECT_FALSE(g.syncFromServer());
+    EXPECT_EQ(t.host.dev.blob(), before);
+    EXPECT_EQ(t.host.mgr.pending(), 0u); // dropped, not left queued
+}
