@@ -174,12 +174,9 @@ void* GeneralAllocator::MallocLocked(size_t size, int flags)
 void* GeneralAllocator::RefillAndTake(ThreadCache* cache, size_t index, size_t request)
 {
     Guard guard(m_pLock);
-    if (Chunk* batch = Withdraw(index)) {
-        for (Chunk* chunk = ThreadCache::LinkOf(batch); chunk;) {
-            Chunk* following = ThreadCache::LinkOf(chunk);
-            cache->Push(index, chunk);
-            chunk = following;
-        }
+    if (Chunk* batch = Withdraw(index)) { // the list is empty: the batch's chain becomes it
+        cache->mpLists[index] = ThreadCache::LinkOf(batch);
+        cache->mnCounts[index] = uint8_t(kCacheCapacities[index] / 2 - 1);
         return ToUser(batch);
     }
     void* p = MallocLocked(request, 0);
