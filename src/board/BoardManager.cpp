@@ -2,9 +2,16 @@
 
 #include <cstdint>
 
-int BoardManager::GetBoardSquareCount() const
+BoardManager::~BoardManager()
 {
-    return m_bRushBoard ? kRushSquareCount : kClassicSquareCount;
+    if (m_pfnShutdown != nullptr)
+        m_pfnShutdown(this);
+}
+
+int BoardManager::GetBoardSquareCount()
+{
+    m_iSquareCount = m_bRushBoard ? kRushSquareCount : kClassicSquareCount;
+    return m_iSquareCount;
 }
 
 int BoardManager::GetJailSquareIndex() const

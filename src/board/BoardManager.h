@@ -1,27 +1,85 @@
 #pragma once
+// The board scene manager: the board and table models, markers, cards,
+// tokens, buildings, jail bars, money stacks, the board cameras and the
+// embedded dice. One instance lives in the game flow controller.
+//
+// The class serves two layers. This library (linked below the rules) holds
+// the header, construction and what the rules call: the board geometry of
+// the classic (40-square) and speed (32-square) boards and the rule pack's
+// board values. The scene half (board/scene, above the rules, the engine and
+// gfx) holds wiring, loading, cameras and the visual operations; `init`
+// installs its shutdown, which the destructor then runs.
 
 #include "board/DiceManager.h"
+#include "engine/txmath/TXRect.h"
+#include "engine/txmath/TXVector3.h"
+#include "engine/txmath/TXVector4.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 class EventHandler;
 class Game;
 class SceneManager;
+class Token;
+class JailBars;
+class Building;
+class TokenFollowCamera;
+class TokenFollowCameraTT;
+class CinematicCamera;
+class LookAtCamera;
+class ManageCamera;
 
-// The board scene manager. So far it answers the board geometry of the classic
-// (40-square) and speed (32-square) boards, keeps the rule pack's board values
-// and owns the dice; the visual operations are placeholders of the scene that
-// will draw them.
+namespace tarnex {
+class TX3DFile;
+class TXAnimatedCamera;
+class TXCameraController;
+class TXGraphObject;
+class TXMaterial;
+class TXSceneGraph;
+class TXTexture;
+class TXTextureProperty;
+} // namespace tarnex
+
 class BoardManager {
 public:
-    static const int kClassicSquareCount = 40;
-    static const int kRushSquareCount = 32;
+    static constexpr int kClassicSquareCount = 40;
+    static constexpr int kRushSquareCount = 32;
+    static constexpr int kCardNodeCount = 42; // squares, then the two jail cards
+    static constexpr int kBoardCameraCount = 7;
+    static constexpr int kBuildingsPerRow = 5;
+    // Loading step of a complete board.
+    static constexpr int kLoadingReady = 6;
+
+    enum StampState : int { kStampIdle = 0, kStampDropping = 1, kStampLifting = 2 };
+    enum CameraZoomType : int { kZoomHalfBoard = 0, kZoomFullBoard = 1 };
+
+    // Seat colours (RGBA 0 to 1), speed-board token colours (diffuse,
+    // specular), token headings as quaternions and the cards' places.
+    static const float m_aTokenHiliColors[4][4];
+    static const float mRushTokenColourData[2][4];
+    static const tarnex::TXVector4 m_vFaceN;
+    static const tarnex::TXVector4 m_vFaceE;
+    static const tarnex::TXVector4 m_vFaceS;
+    static const tarnex::TXVector4 m_vFaceW;
+    static const tarnex::TXVector3 m_vCardLocationBank;
+    static const tarnex::TXVector3 m_avCardLocations[kCardNodeCount];
+    // Corner-tile centres (x, z) of corners 0 to 3.
+    static const float m_aiCornerTileCenterCoords[4][2];
+    static const float m_aiCornerTileCenterCoordsRush[4][2];
+
+    BoardManager() = default;
+    ~BoardManager();
+    BoardManager(const BoardManager&) = delete;
+    BoardManager& operator=(const BoardManager&) = delete;
 
     // The rules model selects the speed board for game type 3.
     void setRushBoard(bool rush) { m_bRushBoard = rush; }
     bool isRushBoard() const { return m_bRushBoard; }
 
-    int GetBoardSquareCount() const;
+    // Also stores the result as the square count.
+    int GetBoardSquareCount();
     static int GetCornerOneSquareIndex() { return 0; }
     int GetJailSquareIndex() const;
     int GetGoToJailSquareIndex() const;
@@ -60,27 +118,46 @@ public:
     void propChangedOwners(short square);
     void setPropertyOwners();
 
-    // ---- The board's scene (board/scene) ----
-    // Until the 3-D scene exists these only record the call (CallRecord),
-    // answer as a board that has finished every animation, and settle a
-    // throw at once with the rules model's own dice.
+    // ---- Everything below is the board's scene (board/scene) ----
 
-    // Connects the board to the controller, the rules model and the scene.
+    // Connects the board to the controller, the rules model and the scene
+    // layer; creates the board's own cameras and the light manager.
     void init(EventHandler* controller, Game* game, SceneManager* scene, void* user);
     // Called when the current token passes the start square.
     void setPassGoCallback(void (*callback)(void* user), void* user);
+    // The screen-size class of the device (1 to 3 phones, 4 and 5 tablets);
+    // the application module installs it, unset reads as a tablet.
+    static int (*s_pfnScreenSizeClass)();
+    // The controller's selected rule set (board-elements set name); unset:
+    // the rules model's rule set name.
+    static std::string (*s_pfnSelectedRuleSet)();
+
+    // Board loading: startGame puts the step to 0, then each updateLoading
+    // performs one step until the step reads kLoadingReady.
+    void startGame();
+    void updateLoading(float dt);
+    void loadBoard(const std::string& setName);
+    tarnex::TX3DFile* loadLevelByID(const std::string& environmentName);
+    void applyLightMaps();
+    void environmentHacks(tarnex::TXGraphObject* node);
+    void computeTileRect(short square, tarnex::TXRectF& tile, tarnex::TXRectF& band) const;
+    void initBuildingNodes();
+    void setupSpecularGeometry();
+    void cacheModelReferences();
+    void unloadBoard();
+    void shutdown();
+    void loadPropMortTex(const char* textureName);
+    int getLoadingPhase() const { return m_iLoadingStep; }
+    bool areBoardModelsLoaded() const { return m_bBoardActive; }
+    bool isBoardActive() const { return m_bBoardActive; }
+    const std::string& getBoardElementsSetName() const { return m_BoardElementsSetName; }
+    // Names of required nodes or models the last load did not find.
+    const std::string& getMissingNodes() const { return m_MissingNodes; }
 
     void update(float dt);
-    void updateLoading(float dt);
-    // Loading phase of the board; kLoadingReady when the board can be played.
-    static const int kLoadingReady = 6;
-    int getLoadingPhase() const { return m_iLoadingPhase; }
-    bool areBoardModelsLoaded() const { return true; }
     void setGameStateCopy(int state) { m_iGameStateCopy = state; }
     void orientationChanged();
-
     void setupMainMenu();
-    void startGame();
     void endGame();
 
     // Starts a throw; the values reach the rules model through finishDiceRoll.
@@ -95,16 +172,46 @@ public:
     int lookAtPropertyGroup(short square, float seconds);
     void startCinematicCam(int kind);
     void startCinematicStartCam(int kind);
-    int ShowHalfBoard();
+    static bool IsHalfBoardByDefault();
+    static bool IsHalfBoard();
+    bool ShowHalfBoard() const;
+    CameraZoomType getCameraZoomType() const { return m_eCameraZoomType; }
+    void setCameraZoomType(CameraZoomType type) { m_eCameraZoomType = type; }
     void ChangeToBoardCamera(int camera);
     bool isPropertyCamAnimating() const { return false; }
-    // The property view's timer goes back to half a second.
     void resetPropertyViewTimer();
-    // The scene's camera backup around a network override.
     void backUpCamera();
     void restoreCameraFromBackup(float seconds);
-    // Half-board offset of a seat's token (positive: the far half).
     int getTokenHalfBoardOffset(short seat) const;
+
+    // Cameras of the board (null until init or the load that makes them).
+    tarnex::TXCameraController* getBoardCamera(int slot) const;
+    TokenFollowCamera* getTokenFollowCamera() const { return m_pTokenFollowCamera; }
+    TokenFollowCameraTT* getTokenFollowCameraTT() const { return m_pTokenFollowCameraTT; }
+    CinematicCamera* getCinematicCamera() const { return m_pCinematicCamera; }
+    LookAtCamera* getDiceCamera() const { return m_pDiceCamera; }
+    tarnex::TXAnimatedCamera* getIntroCamera() const { return m_pIntroCamera; }
+    tarnex::TXAnimatedCamera* getResumeCamera() const { return m_pResumeCamera; }
+    tarnex::TXAnimatedCamera* getGoToJailCamera() const { return m_pGoToJailCamera; }
+    ManageCamera* getManageCamera(bool vertical) const
+    {
+        return vertical ? m_pManageCameraVert : m_pManageCameraHoriz;
+    }
+    void setManageStop(int stop) { m_iManageStop = stop; }
+    int getManageStop() const { return m_iManageStop; }
+
+    // Tokens (seat 0 to 3); null when the seat has none.
+    Token* getToken(short seat) const;
+    // Seat of a token, -1 when no seat has it.
+    short getPlayerFromToken(const Token* token) const;
+    // Square under a seat's token.
+    short getTileOfPlayer(short seat) const;
+    // Where a seat's token stands on a square (its lane), board units.
+    tarnex::TXVector3 getLaneCoords(short seat, short square) const;
+    void startWinAnimForPlayerID(short seat);
+    void startLoseAnimForPlayerID(short seat);
+    static int GetCornerTwoSquareIndex(bool rush) { return rush ? 8 : 10; }
+    static int GetCornerFourSquareIndex(bool rush) { return rush ? 24 : 30; }
 
     void moveToken(short seat);
     int rushSkipAnimCheckPassGo(short seat);
@@ -113,19 +220,19 @@ public:
     void hidePlayers(int mode);
     void hideToken(short seat);
     void queueTokenStop();
-    // Clears the move-hold bytes at the end of a turn.
     void clearMoveHolds();
-    // The token's presentation state (5: being arrested).
     void setTokenState(short seat, int state);
     int getTokenState(short seat) const;
     bool isTokenStopQueued() const { return false; }
-    // The two move-hold bytes that block skipping the token walk.
     bool isMoveHeld() const { return false; }
 
     void buildHouses(short square);
     void buildHouses();
     void processBuildingChanges(short square);
+    void clearBuildingsFromScene();
+    void buildDemoBuildings(short square);
     void dealCards();
+    void setupMoneyStacksForNewGame();
     void spawnMarkerParticle(short square);
     void checkPropVantry(short square);
     void setPlayerMoneyStackVisible(int stack, int seat, bool visible);
@@ -137,26 +244,145 @@ public:
     // 1 when some square of the group has a staged building change.
     int housesBeingBuilt(int group);
     void setBoardSpecVisible(bool visible);
+    void setStampState(StampState state);
+    StampState getStampState() const { return m_eStampState; }
+    void setStampSquare(short square) { m_sStampSquare = square; }
     void showSlotLayer(int group, bool visible);
     void asyncSetProperty(short square);
-    // Square the player selected on the board, -1 none.
     short getSelectedProperty() const { return m_sSelectedProperty; }
-    void setJailBarsState(int state, bool animate);
+    void setJailBarsState(int state, bool show);
     // World position of a square's building-slot (0) or property (1) node.
     void getSquareNodePosition(short square, int node, float out[3]) const;
 
+    // Loaded nodes and materials, null when absent.
+    tarnex::TXGraphObject* getBoardNode() const { return m_pBoardNode; }
+    tarnex::TXGraphObject* getBoardElementsRoot() const { return m_pBoardElementsRoot; }
+    tarnex::TXGraphObject* getLightGroupNode() const { return m_pLightGroupNode; }
+    tarnex::TXGraphObject* getStampNode() const { return m_pStampNode; }
+    tarnex::TXGraphObject* getBoardSpecNode() const { return m_pBoardSpecNode; }
+    tarnex::TXGraphObject* getCardNode(int i) const { return m_apCardNodes[i]; }
+    tarnex::TXGraphObject* getOwnerMarkerNode(int s) const { return m_apOwnerMarkerNodes[s]; }
+    tarnex::TXGraphObject* getHighlightNode(int s) const { return m_apHighlightNodes[s]; }
+    tarnex::TXGraphObject* getMortgageMarkerNode(int s) const { return m_apMortgageNodes[s]; }
+    tarnex::TXGraphObject* getProbabilityNode(int s) const { return m_apProbabilityNodes[s]; }
+    tarnex::TXTexture* getCardTexture(int s) const { return m_apCardTextures[s]; }
+    tarnex::TXTexture* getBoardTexture() const { return m_pBoardTexture; }
+    Building* getBuildingRow(int s) const { return m_apBuildingRows[s]; }
+    JailBars* getJailBars() const { return m_pJailBars; }
+    const tarnex::TXRectF& getTileRect(int s) const { return m_aTileRects[s]; }
+    const tarnex::TXRectF& getBandRect(int s) const { return m_aBandRects[s]; }
+    short getShownCard() const { return m_sShownCard; }
+
 private:
+    friend class BoardSceneParts;
+
+    void loadingStep0();
+    void loadingStep2();
+    void loadingStep3();
+    void loadingStep4();
+    void loadingStep5();
+    void makeBoardCameras(tarnex::TXGraphObject* root, bool tableTop, bool rush);
+    void makeAnimatedCameras(bool tableTop);
+    void writeBoardArtValues();
+    void makeBoardTexture();
+    void cacheCardTextures();
+    void cacheSquareNodes();
+    void cacheDiceAndShadows();
+    void destroyBuildingNodes();
+    void deleteTokens();
+    void deleteBoardCameras();
+    void releaseModifierMaterials();
+    void releaseLoadedMaterials();
+    void noteMissing(const char* name);
+    int gameType() const;
+    bool isTableTopMode() const;
+    static void shutdownScene(BoardManager* board);
+
     bool m_bRushBoard = false;
     bool m_bTokenChanging = false;
     bool m_bTokenChangePending = false;
-    int m_iRuleSetValues[5] = {};
-    DiceManager m_Dice;
-    Game* m_pGame = nullptr;
+    int m_iGameStateCopy = -1;
+    bool m_bPropertyViewsEnabled = true;
+    int m_iLoadingStep = -1;
+    tarnex::TXRectF m_aTileRects[kClassicSquareCount];
+    tarnex::TXRectF m_aBandRects[kClassicSquareCount];
+    Token* m_apCurrentTokens[4] = {};
+    Token* m_apLevel2Tokens[4] = {};
+    Token* m_apBaseTokens[4] = {};
+    JailBars* m_pJailBars = nullptr;
+    tarnex::TXGraphObject* m_apCardNodes[kCardNodeCount] = {};
+    tarnex::TXGraphObject* m_pBoardElementsRoot = nullptr;
+    tarnex::TXGraphObject* m_pBoardSpecNode = nullptr;
+    tarnex::TXGraphObject* m_pBoardNode = nullptr;
+    tarnex::TXGraphObject* m_pLightGroupNode = nullptr;
+    Building* m_apBuildingRows[kClassicSquareCount] = {};
+    // House slot; house static, build, destroy; hotel static, build, destroy;
+    // then the speed-board hotels of levels 1 to 4, each static, build, destroy.
+    static constexpr int kBuildingModelCount = 19;
+    tarnex::TX3DFile* m_apBuildingModels[kBuildingModelCount] = {};
+    uint8_t m_aBuildingBackup[kClassicSquareCount] = {};
+    tarnex::TXGraphObject* m_apOwnerMarkerNodes[kClassicSquareCount] = {};
+    tarnex::TXGraphObject* m_apProbabilityNodes[kClassicSquareCount] = {};
+    tarnex::TXMaterial* m_apOwnerMaterials[4] = {};
+    tarnex::TXMaterial* m_pCompleteGroupMaterial = nullptr;
+    tarnex::TXMaterial* m_pCompleteGroupOverlayMaterial = nullptr;
+    tarnex::TXGraphObject* m_apHighlightNodes[kClassicSquareCount] = {};
+    tarnex::TXGraphObject* m_apMortgageNodes[kClassicSquareCount] = {};
+    tarnex::TXGraphObject* m_pStampNode = nullptr;
+    float m_fStampTimer = 0.0f;
+    StampState m_eStampState = kStampIdle;
+    tarnex::TXTexture* m_apHighlightTextures[3] = {};
+    tarnex::TXMaterial* m_apHighlightMaterials[3] = {};
+    tarnex::TXTexture* m_apOwnerTextures[4] = {};
+    tarnex::TXTexture* m_pCompleteGroupTexture = nullptr;
+    // Card, die, board, property and money shadows.
+    tarnex::TXTexture* m_apShadowTextures[5] = {};
+    tarnex::TXTexture* m_pMortgageTexture = nullptr;
+    tarnex::TXTexture* m_pBoardTexture = nullptr;
     EventHandler* m_pController = nullptr;
+    Game* m_pGame = nullptr;
+    tarnex::TXSceneGraph* m_pSceneGraph = nullptr;
     SceneManager* m_pScene = nullptr;
+    TokenFollowCamera* m_pTokenFollowCamera = nullptr;
+    TokenFollowCameraTT* m_pTokenFollowCameraTT = nullptr;
+    tarnex::TXCameraController* m_apBoardCameras[kBoardCameraCount] = {};
+    CinematicCamera* m_pCinematicCamera = nullptr;
+    LookAtCamera* m_pDiceCamera = nullptr;
+    tarnex::TXAnimatedCamera* m_pIntroCamera = nullptr;
+    tarnex::TXAnimatedCamera* m_pResumeCamera = nullptr;
+    tarnex::TXAnimatedCamera* m_pGoToJailCamera = nullptr;
+    tarnex::TXCameraController* m_pPropertyViewCamera = nullptr;
+    ManageCamera* m_pManageCameraVert = nullptr;
+    ManageCamera* m_pManageCameraHoriz = nullptr;
+    int m_iManageStop = 0;
+    DiceManager m_Dice;
+    short m_sShownCard = -1;
+    tarnex::TXTexture* m_apCardTextures[kClassicSquareCount] = {};
+    // Diffuse, second diffuse, specular, second specular.
+    tarnex::TXTexture* m_apCubeMaps[4] = {};
+    short m_sStampSquare = -1;
+    uint16_t m_uCompleteGroupMask = 0;
+    short m_sGroupViewGroup = -1;
+    short m_sGroupViewSquare = -1;
+    int m_iGroupViewState = 0;
+    int m_iPropertyViewFlags = 0;
+    short m_sPropertyViewSquare = -1;
+    int m_iPropertyViewState = 0;
+    float m_fLookDuration = 0.5f;
+    bool m_bBoardActive = false;
+    std::string m_BoardElementsSetName;
+    int m_iRuleSetValues[5] = {};
+    tarnex::TXMaterial* m_pAddPreviewMaterial = nullptr;
+    tarnex::TXMaterial* m_pRemovePreviewMaterial = nullptr;
+    tarnex::TXMaterial* m_pCommonBuildingMaterial = nullptr;
+    tarnex::TXTextureProperty* m_pDiceTextureProperty = nullptr;
+    tarnex::TXTextureProperty* m_pThirdDieTextureProperty = nullptr;
+    int m_iDiceOption = -1;
     void (*m_pfnPassGo)(void*) = nullptr;
     void* m_pPassGoUser = nullptr;
-    int m_iLoadingPhase = kLoadingReady;
-    int m_iGameStateCopy = -1;
+    int m_iSquareCount = kClassicSquareCount;
+    CameraZoomType m_eCameraZoomType = kZoomFullBoard;
     short m_sSelectedProperty = -1;
+    std::string m_MissingNodes;
+    void (*m_pfnShutdown)(BoardManager*) = nullptr;
 };

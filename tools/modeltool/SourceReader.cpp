@@ -322,7 +322,8 @@ bool SourceReader::readMesh(const Json::Value& v, const std::string& where, Mesh
         return fail(where, "a second UV set needs inline vertices");
     if (!mesh.uvs[1].empty() && mesh.uvs[0].empty())
         return fail(where, "\"uvs2\" needs \"uvs\"");
-    if (v.get("normals", "").asString() == "auto" || (v.isMember("obj") && mesh.normals.empty()))
+    if ((v["normals"].isString() && v["normals"].asString() == "auto")
+        || (v.isMember("obj") && mesh.normals.empty()))
         ComputeNormals(mesh);
     if (v.get("tangents", false).asBool() && !ComputeTangents(mesh))
         return fail(where, "tangents need normals and \"uvs\"");

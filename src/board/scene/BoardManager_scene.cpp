@@ -1,6 +1,7 @@
-// The board's scene as the game flow sees it, until the 3-D scene is built:
-// every call is recorded, animations are over at once, loading is done at once
-// and a throw settles at once with the rules model's own dice.
+// The board's play-time operations as the game flow sees them until the
+// squares, tokens, buildings and dice of the scene are built: every call is
+// recorded, animations are over at once and a throw settles at once with the
+// rules model's own dice.
 #include "board/BoardManager.h"
 #include "platform/os/CallRecord.h"
 #include "rules/Game.h"
@@ -8,26 +9,7 @@
 
 using Platform::Os::CallRecord;
 
-void BoardManager::init(EventHandler* controller, Game* game, SceneManager* scene, void*)
-{
-    m_pController = controller;
-    m_pGame = game;
-    m_pScene = scene;
-    CallRecord::Add("BoardManager::init");
-}
-
-void BoardManager::setPassGoCallback(void (*callback)(void*), void* user)
-{
-    m_pfnPassGo = callback;
-    m_pPassGoUser = user;
-}
-
 void BoardManager::update(float) { }
-
-void BoardManager::updateLoading(float)
-{
-    m_iLoadingPhase = kLoadingReady;
-}
 
 void BoardManager::orientationChanged()
 {
@@ -37,12 +19,6 @@ void BoardManager::orientationChanged()
 void BoardManager::setupMainMenu()
 {
     CallRecord::Add("BoardManager::setupMainMenu");
-}
-
-void BoardManager::startGame()
-{
-    m_iLoadingPhase = kLoadingReady;
-    CallRecord::Add("BoardManager::startGame");
 }
 
 void BoardManager::endGame()
@@ -100,11 +76,6 @@ void BoardManager::startCinematicCam(int kind)
 void BoardManager::startCinematicStartCam(int kind)
 {
     CallRecord::Add("BoardManager::startCinematicStartCam", {kind});
-}
-
-int BoardManager::ShowHalfBoard()
-{
-    return 0;
 }
 
 void BoardManager::ChangeToBoardCamera(int camera)
@@ -249,11 +220,6 @@ int BoardManager::housesBeingBuilt(int group)
     return 0;
 }
 
-void BoardManager::setBoardSpecVisible(bool visible)
-{
-    CallRecord::Add("BoardManager::setBoardSpecVisible", {visible});
-}
-
 void BoardManager::showSlotLayer(int group, bool visible)
 {
     CallRecord::Add("BoardManager::showSlotLayer", {group, visible});
@@ -264,9 +230,34 @@ void BoardManager::asyncSetProperty(short square)
     CallRecord::Add("BoardManager::asyncSetProperty", {square});
 }
 
-void BoardManager::setJailBarsState(int state, bool animate)
+void BoardManager::setJailBarsState(int state, bool show)
 {
-    CallRecord::Add("BoardManager::setJailBarsState", {state, animate});
+    CallRecord::Add("BoardManager::setJailBarsState", {state, show});
+}
+
+void BoardManager::startWinAnimForPlayerID(short seat)
+{
+    CallRecord::Add("BoardManager::startWinAnimForPlayerID", {seat});
+}
+
+void BoardManager::startLoseAnimForPlayerID(short seat)
+{
+    CallRecord::Add("BoardManager::startLoseAnimForPlayerID", {seat});
+}
+
+void BoardManager::clearBuildingsFromScene()
+{
+    CallRecord::Add("BoardManager::clearBuildingsFromScene");
+}
+
+void BoardManager::buildDemoBuildings(short square)
+{
+    CallRecord::Add("BoardManager::buildDemoBuildings", {square});
+}
+
+void BoardManager::setupMoneyStacksForNewGame()
+{
+    CallRecord::Add("BoardManager::setupMoneyStacksForNewGame");
 }
 
 void BoardManager::getSquareNodePosition(short square, int node, float out[3]) const

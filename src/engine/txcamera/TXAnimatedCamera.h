@@ -42,9 +42,11 @@ public:
 
     static void cameraAnimationComplete(unsigned clip, unsigned long context, unsigned long);
 
-private:
+protected:
+    // Advances the clip by dt seconds without touching the camera node.
     void updateAnim(float dt);
 
+private:
     std::unique_ptr<TXAnimationController> m_pController;
     TXGraphObject* m_pRoot = nullptr;
     int m_iClipCount;

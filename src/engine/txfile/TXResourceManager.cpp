@@ -71,17 +71,21 @@ TXRefObject* TXResourceManager::resCacheGet(
 
 void TXResourceManager::removeUngrouped(uint32_t mask, bool onlyUnshared)
 {
-    // Releasing in key order lets an object freed here (a material) leave a
-    // later entry (its texture) unshared in time for the same walk.
-    for (auto it = m_cache.begin(); it != m_cache.end();) {
-        Entry& e = it->second;
-        e.groupMask &= ~mask;
-        if (e.groupMask == 0 && (!onlyUnshared || e.object->getRefCount() == 1)) {
-            TXRefObject* object = e.object;
-            it = m_cache.erase(it);
-            object->release();
-        } else {
-            ++it;
+    for (auto& entry : m_cache)
+        entry.second.groupMask &= ~mask;
+    // An object freed in one walk (a model file) can leave an entry passed
+    // earlier in the walk (its mesh data) unshared: walk until none goes.
+    for (size_t before = m_cache.size() + 1; m_cache.size() < before;) {
+        before = m_cache.size();
+        for (auto it = m_cache.begin(); it != m_cache.end();) {
+            Entry& e = it->second;
+            if (e.groupMask == 0 && (!onlyUnshared || e.object->getRefCount() == 1)) {
+                TXRefObject* object = e.object;
+                it = m_cache.erase(it);
+                object->release();
+            } else {
+                ++it;
+            }
         }
     }
 }

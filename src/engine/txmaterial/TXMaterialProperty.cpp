@@ -56,6 +56,15 @@ TXTextureProperty::~TXTextureProperty()
         m_pTexture->release();
 }
 
+void TXTextureProperty::setTexture(TXTexture* texture)
+{
+    if (texture != nullptr)
+        texture->addRef();
+    if (m_pTexture != nullptr)
+        m_pTexture->release();
+    m_pTexture = texture;
+}
+
 void TXTextureProperty::begin()
 {
     if (renderer() == nullptr)

@@ -86,6 +86,8 @@ public:
     bool registerEnd() const override { return true; }
     int identify_ObjectOf() const override { return 3; }
     TXTexture* getTexture() const { return m_pTexture; }
+    // Takes a reference to `texture` and lets the old one go.
+    void setTexture(TXTexture* texture);
     unsigned getUnit() const { return m_uUnit; }
 
 private:

@@ -115,6 +115,8 @@ public:
     TXMaterial* getOwnMaterial() const { return m_pOwnMaterial; }
     void addModifierMaterial(TXMaterial* material);
     void clearModifierMaterials();
+    // Drops the material appended last (nothing when there is none).
+    void removeLastModifierMaterial();
     size_t getModifierMaterialCount() const { return m_modifierMaterials.size(); }
     void pushMaterialsForRendering(unsigned char withOwn);
 

@@ -44,6 +44,15 @@ void TXGraphObject::clearModifierMaterials()
     setDirtyFlags(kDirtyMaterials, kDownward);
 }
 
+void TXGraphObject::removeLastModifierMaterial()
+{
+    if (m_modifierMaterials.empty())
+        return;
+    m_modifierMaterials.back()->release();
+    m_modifierMaterials.pop_back();
+    setDirtyFlags(kDirtyMaterials, kDownward);
+}
+
 void TXGraphObject::pushMaterialsForRendering(unsigned char withOwn)
 {
     auto push = [](TXMaterial* m) {

@@ -75,22 +75,30 @@ TEST_F(TXResourceManagerTest, DeleteDropsEveryReferenceOfTheCache)
 
 TEST_F(TXResourceManagerTest, ReleasedObjectsFreeWhatTheyHeldInTheSameClean)
 {
-    // A material (type 1) that holds a texture (type 4) of the same location:
-    // freeing the material leaves the texture unshared before the walk gets there.
-    struct Material : Asset {
-        Material(int* d, Asset* t)
+    // An object that holds another cached one: freeing the holder leaves the
+    // held object unshared, whether the walk meets it after the holder (a
+    // material's texture) or before it (a model file's mesh data).
+    struct Holder : Asset {
+        Holder(int* d, Asset* held)
             : Asset(d)
-            , texture(t)
+            , held(held)
         {
         }
-        TXSmartPointer<Asset> texture;
+        TXSmartPointer<Asset> held;
     };
-    auto* texture = new Asset(&deaths);
-    cache->resCacheAdd(kResCacheTexture, "tex.pvr", texture);
-    cache->resCacheAdd(kResCacheMaterial, "tex.pvr", new Material(&deaths, texture));
-    cache->resCacheClean(0xFFFFFFFFu);
-    EXPECT_EQ(deaths, 2);
-    EXPECT_EQ(cache->size(), 0u);
+    struct Case {
+        ResCacheType holder, held;
+    };
+    for (const Case& c : {Case {kResCacheMaterial, kResCacheTexture},
+             Case {kResCacheModelFile, kResCacheMeshData}}) {
+        deaths = 0;
+        auto* held = new Asset(&deaths);
+        cache->resCacheAdd(c.held, "tex.pvr", held);
+        cache->resCacheAdd(c.holder, "tex.pvr", new Holder(&deaths, held));
+        cache->resCacheClean(0xFFFFFFFFu);
+        EXPECT_EQ(deaths, 2) << c.holder;
+        EXPECT_EQ(cache->size(), 0u) << c.holder;
+    }
 }
 
 TEST_F(TXResourceManagerTest, AddingUnderATakenKeyReplacesTheObject)

@@ -165,6 +165,16 @@ TEST(ModelToolTest, SourceMistakesAreNamed)
     }
 }
 
+TEST(ModelToolTest, ExplicitNormalsAreTakenAsGiven)
+{
+    std::string error;
+    const auto bytes = BuildModelBytes(R"({"nodes": [{"name": "M", "mesh": {
+        "positions": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "faces": [0, 2, 1],
+        "normals": [[0, 1, 0], [0, 1, 0], [0, 1, 0]]}}]})",
+        &error);
+    EXPECT_FALSE(bytes.empty()) << error;
+}
+
 TEST(ModelToolTest, ObjFacesBecomeTrianglesOverSharedCorners)
 {
     std::istringstream obj("o Other\nv 9 9 9\nf 1 1 1\n"

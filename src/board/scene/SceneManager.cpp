@@ -1,0 +1,94 @@
+#include "board/scene/SceneManager.h"
+
+#include "engine/txrender/TXRenderer.h"
+#include "engine/txscene/TXGraphObject.h"
+#include "engine/txscene/TXSceneGraph.h"
+
+using tarnex::TXCameraController;
+using tarnex::TXCameraTransition;
+using tarnex::TXGraphObject;
+using tarnex::TXRenderer;
+using tarnex::TXRendererDefs;
+
+bool SceneManager::s_bPortraitDisplay = false;
+
+SceneManager::SceneManager(tarnex::TXSceneGraph* sceneGraph)
+    : m_pSceneGraph(sceneGraph)
+{
+    if (m_pSceneGraph != nullptr)
+        m_pCamera = m_pSceneGraph->getCameraController();
+}
+
+SceneManager::~SceneManager()
+{
+    m_pSceneGraph = nullptr;
+}
+
+void SceneManager::setPrimaryCamera(TXCameraController* controller, bool transition, float duration,
+    tarnex::TransitionFn function, void* userData)
+{
+    m_pCamera = controller;
+    if (m_pSceneGraph == nullptr)
+        return;
+    m_pSceneGraph->setCamera(controller, transition, duration, function, userData);
+    if (controller != nullptr && controller->getRenderCamera() != nullptr)
+        controller->getRenderCamera()->setPortraitDevice(s_bPortraitDisplay);
+}
+
+void SceneManager::warmUp(TXGraphObject* node, tarnex::TXMaterial* material)
+{
+    if (node->isEnabled()) {
+        if (material != nullptr)
+            node->addModifierMaterial(material);
+        TXRenderer::s_pInstance->clear(TXRendererDefs::kClearAll);
+        node->render();
+        if (material != nullptr)
+            node->removeLastModifierMaterial();
+    }
+    for (TXGraphObject* child = node->getFirstChild(); child != nullptr;
+         child = child->getNextSibling())
+        warmUp(child, material);
+}
+
+void SceneManager::dummyRender(TXGraphObject* root, tarnex::TXMaterial* material)
+{
+    TXRenderer* r = TXRenderer::s_pInstance;
+    if (m_pSceneGraph == nullptr || root == nullptr || r == nullptr)
+        return;
+    TXCameraController* previous = m_pSceneGraph->getCameraController();
+    TXCameraController overhead(-1);
+    tarnex::TXCamera* camera = overhead.getCamera();
+    camera->setLocalPosition(0, 300, 0);
+    camera->setTarget({0, 0, 0});
+    camera->setCameraFlags(camera->getCameraFlags() | tarnex::TXCamera::kLookAt);
+    camera->setProjectionParams(0.15f, 1.0f, 1000.0f);
+    camera->update(0.0f, TXGraphObject::kAllBits);
+    m_pSceneGraph->setCamera(&overhead, true, 0.5f, TXCameraTransition::transitionLinear, nullptr);
+    overhead.getRenderCamera()->makeActive();
+    r->set3DDefaults();
+    r->setMatrixMode(TXRendererDefs::kProjection);
+    r->pushMatrix();
+    r->setMatrixMode(TXRendererDefs::kModel);
+    r->pushMatrix();
+    warmUp(root, material);
+    r->setMatrixMode(TXRendererDefs::kProjection);
+    r->popMatrix();
+    r->setMatrixMode(TXRendererDefs::kModel);
+    r->popMatrix();
+    m_pSceneGraph->setCamera(previous, true, 0.5f, TXCameraTransition::transitionLinear, nullptr);
+}
+
+void SceneManager::render()
+{
+    if (!m_bVisible || m_pSceneGraph == nullptr)
+        return;
+    m_pSceneGraph->doCullingAndSorting(nullptr);
+    m_pSceneGraph->doSkinning();
+    m_pSceneGraph->doRender();
+}
+
+void SceneManager::update(float dt)
+{
+    if (m_pSceneGraph != nullptr)
+        m_pSceneGraph->update(dt);
+}

@@ -1,0 +1,161 @@
+// Loading the sample bundle's boards step by step.
+#include "BoardSceneFixture.h"
+
+#include "board/scene/ManageCamera.h"
+#include "boardart/VantrySVGRender.h"
+#include "engine/txcamera/TXAnimatedCamera.h"
+#include "engine/txscene/TXGraphObject.h"
+#include "platform/os/CallRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace BoardSceneTest {
+namespace {
+
+using Platform::Os::CallRecord;
+
+class BoardLoadingTest : public BoardSceneFixture { };
+
+TEST_F(BoardLoadingTest, BothBoardsLoadInSixStepsWithEveryRequiredNode)
+{
+    ASSERT_TRUE(m_packLoaded);
+    struct Case {
+        int gameType;
+        const char* boardNode;
+        int squares;
+    };
+    for (const Case& c : {Case {0, "board", 40}, Case {3, "board_rush", 32}}) {
+        SCOPED_TRACE(c.gameType);
+        EXPECT_EQ(load(c.gameType, false), 6);
+        EXPECT_EQ(m_board->getMissingNodes(), "");
+        EXPECT_TRUE(m_board->isBoardActive());
+        ASSERT_NE(m_board->getBoardNode(), nullptr);
+        EXPECT_STREQ(m_board->getBoardNode()->getName(), c.boardNode);
+        EXPECT_EQ(m_board->GetBoardSquareCount(), c.squares);
+        for (int s = 0; s < c.squares; ++s) {
+            EXPECT_NE(m_board->getOwnerMarkerNode(s), nullptr) << s;
+            EXPECT_NE(m_board->getHighlightNode(s), nullptr) << s;
+            EXPECT_NE(m_board->getMortgageMarkerNode(s), nullptr) << s;
+            EXPECT_NE(m_board->getProbabilityNode(s), nullptr) << s;
+        }
+        EXPECT_NE(m_board->getCardNode(1), nullptr);
+        EXPECT_EQ(m_board->getCardNode(2), nullptr); // no deed on square 2
+        EXPECT_NE(m_board->getCardNode(c.squares), nullptr);
+        EXPECT_NE(m_board->getCardNode(c.squares + 1), nullptr);
+        EXPECT_NE(m_board->getStampNode(), nullptr);
+        EXPECT_NE(m_board->getLightGroupNode(), nullptr);
+        ASSERT_NE(m_board->getBoardSpecNode(), nullptr);
+        EXPECT_FALSE(m_board->getBoardSpecNode()->isEnabled());
+        m_board->setBoardSpecVisible(true);
+        EXPECT_TRUE(m_board->getBoardSpecNode()->isEnabled());
+        EXPECT_NE(m_board->getIntroCamera(), nullptr);
+        EXPECT_NE(m_board->getResumeCamera(), nullptr);
+        EXPECT_NE(m_board->getGoToJailCamera(), nullptr);
+        EXPECT_NE(m_board->getManageCamera(true), nullptr);
+        EXPECT_NE(m_board->getManageCamera(false), nullptr);
+        for (short seat = 0; seat < 4; ++seat)
+            EXPECT_NE(m_board->getToken(seat), nullptr);
+    }
+}
+
+TEST_F(BoardLoadingTest, UpdateLoadingWaitsForStartGameAndStopsWhenReady)
+{
+    m_board->updateLoading(0.0f);
+    EXPECT_EQ(m_board->getLoadingPhase(), -1);
+    EXPECT_EQ(m_board->getBoardElementsRoot(), nullptr);
+    load(0, false);
+    tarnex::TXGraphObject* root = m_board->getBoardElementsRoot();
+    m_board->updateLoading(0.0f);
+    EXPECT_EQ(m_board->getLoadingPhase(), BoardManager::kLoadingReady);
+    EXPECT_EQ(m_board->getBoardElementsRoot(), root);
+}
+
+TEST_F(BoardLoadingTest, CameraSlotsOfTheOverheadAndTableTopModes)
+{
+    struct Case {
+        bool tableTop;
+        int types[BoardManager::kBoardCameraCount]; // -1: no controller
+    };
+    const Case cases[] = {{false, {4, 5, 2, 3, 6, 7, -1}}, {true, {1, 5, 2, 3, 6, 7, 8}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tableTop);
+        load(0, c.tableTop);
+        EXPECT_EQ(m_board->getMissingNodes(), "");
+        for (int slot = 0; slot < BoardManager::kBoardCameraCount; ++slot) {
+            tarnex::TXCameraController* camera = m_board->getBoardCamera(slot);
+            EXPECT_EQ(camera != nullptr ? camera->getType() : -1, c.types[slot]) << slot;
+        }
+        // The two half-board views lie 8 units to either side in z.
+        const float z2 = m_board->getBoardCamera(2)->getCamera()->getLocalPosition().z;
+        const float z3 = m_board->getBoardCamera(3)->getCamera()->getLocalPosition().z;
+        EXPECT_NEAR(z3 - z2, 16.0f, 1e-3f);
+        const uint32_t fixed = tarnex::TXCamera::kFixedOrientation;
+        EXPECT_EQ(
+            (m_board->getIntroCamera()->getCamera()->getCameraFlags() & fixed) != 0, c.tableTop);
+    }
+}
+
+TEST_F(BoardLoadingTest, AMissingSetOrNodeIsReportedByName)
+{
+    m_board->loadBoard("NoSuchBoard");
+    const std::string missing = m_board->getMissingNodes();
+    for (const char* name :
+        {"ElementsModel", "board", "lightgroup", "stamphead", "DiceModel", "CameraTabletop"})
+        EXPECT_NE(missing.find(name), std::string::npos) << name;
+    m_board->unloadBoard();
+    EXPECT_EQ(m_board->getBoardElementsRoot(), nullptr);
+}
+
+TEST_F(BoardLoadingTest, BoardArtValuesAndTheBoardTextureSize)
+{
+    VantrySVGRender::clearTextMap();
+    CallRecord::Clear();
+    load(0, false);
+    const auto& text = VantrySVGRender::getTextMap();
+    const auto at = [&text](const char* key) {
+        const auto it = text.find(key);
+        return it != text.end() ? it->second : std::string("(none)");
+    };
+    EXPECT_EQ(at("rent.1.0"), std::to_string(m_game.getPropertyRentData(1, 0, false)));
+    EXPECT_EQ(at("rent.1.1"), std::to_string(m_game.getPropertyRentData(1, 0, true)));
+    EXPECT_EQ(at("cs.1.0"), std::to_string(m_game.getPropertyRentData(1, 0, true)));
+    EXPECT_EQ(at("cost.39"), std::to_string(m_game.getPropertyCost(39)));
+    EXPECT_EQ(at("mortgage.3"), std::to_string(m_game.getPropertyMortgageValue(3)));
+    EXPECT_EQ(at("rush.hotel.6.4"),
+        std::to_string(m_game.getSpecificPropertyRushHotelCost(6, 4, true, false)));
+    const std::string top = "rent.1." + std::to_string(m_game.getRentCount());
+    EXPECT_NE(at(top.c_str()), "(none)");
+    const std::string beyond = "rent.1." + std::to_string(m_game.getRentCount() + 1);
+    EXPECT_EQ(at(beyond.c_str()), "(none)");
+    // 640 x 1493 / 720 = 1327 (truncated); the texture rounds up to 2048.
+    EXPECT_EQ(CallRecord::Count("VantrySVGRender::generateTexture(1327, 1327)"), 1);
+    ASSERT_NE(m_board->getBoardTexture(), nullptr);
+    EXPECT_EQ(m_board->getBoardTexture()->getWidth(), 2048);
+}
+
+TEST_F(BoardLoadingTest, UnloadingEmptiesTheResourceCache)
+{
+    load(3, true);
+    EXPECT_GT(tarnex::TXResourceManager::getInstance()->size(), 0u);
+    // The environment goes with the next load's scene reset; take it first.
+    tarnex::TXGraphObject* root = m_graph.getRoot();
+    for (tarnex::TXGraphObject* node = root->getFirstChild(); node != nullptr;) {
+        tarnex::TXGraphObject* next = node->getNextSibling();
+        if (node != m_board->getBoardElementsRoot()) {
+            root->removeChild(node);
+            node->destroy();
+        }
+        node = next;
+    }
+    m_board->unloadBoard();
+    EXPECT_EQ(tarnex::TXResourceManager::getInstance()->size(), 0u);
+    EXPECT_EQ(m_board->getBoardElementsSetName(), "");
+    EXPECT_EQ(m_board->getBoardCamera(0), nullptr);
+    EXPECT_EQ(m_board->getToken(0), nullptr);
+    m_board->unloadBoard(); // nothing loaded: nothing changes
+}
+
+} // namespace
+} // namespace BoardSceneTest
