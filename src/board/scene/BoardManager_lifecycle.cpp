@@ -58,6 +58,7 @@ void BoardManager::init(EventHandler* controller, Game* game, SceneManager* scen
         const int size = screenSizeClass();
         m_eCameraZoomType = size >= 1 && size <= 3 ? kZoomHalfBoard : kZoomFullBoard;
         m_pfnShutdown = &BoardManager::shutdownScene;
+        m_Dice.init(false);
     }
     m_pTokenFollowCamera->setBoard(this, game);
     m_pTokenFollowCameraTT->setBoard(this, game);

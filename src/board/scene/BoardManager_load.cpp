@@ -127,7 +127,10 @@ void BoardManager::updateLoading(float)
 void BoardManager::loadingStep0()
 {
     const int type = gameType();
-    m_Dice.setRushDieEnabled(type == 3 || type == 4);
+    m_Dice.createRollableArea();
+    m_Dice.createFortune();
+    m_Dice.createTreasury();
+    m_Dice.setEnableThirdDie(type == 3 || type == 4);
     m_bRushBoard = type == 3;
     m_iSquareCount = m_bRushBoard ? kRushSquareCount : kClassicSquareCount;
     if (tarnex::TXRenderer::s_pInstance != nullptr)

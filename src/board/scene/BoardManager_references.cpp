@@ -216,13 +216,12 @@ void BoardManager::cacheDiceAndShadows()
     TXGraphObject* root
         = m_pSceneGraph != nullptr ? m_pSceneGraph->getRoot() : m_pBoardElementsRoot;
     const bool third = gameType() == 3 || gameType() == 4;
-    // The dice's materials and models reach the dice manager with the
-    // dice's scene objects.
     TXGraphObject* dice[3] = {find(root, "die01"), find(root, "die02"), find(root, "die03")};
     for (int k = 0; k < (third ? 3 : 2); ++k) {
         if (dice[k] == nullptr)
             noteMissing(k == 0 ? "die01" : k == 1 ? "die02" : "die03");
     }
+    m_Dice.setDiceModels(dice[0], dice[1], dice[2]);
     const auto required = [this](const char* name) {
         TXGraphObject* node = find(m_pBoardElementsRoot, name);
         if (node == nullptr)
@@ -238,6 +237,8 @@ void BoardManager::cacheDiceAndShadows()
         BoardScene::attach(required(name), dieShadow);
     dieShadow->release();
     BoardScene::enable(find(m_pBoardElementsRoot, "dieshadow03"), third);
+    m_Dice.setDiceShadows(find(m_pBoardElementsRoot, "dieshadow01"),
+        find(m_pBoardElementsRoot, "dieshadow02"), find(m_pBoardElementsRoot, "dieshadow03"));
     TXMaterial* moneyShadow = decal(m_apShadowTextures[4], false);
     for (int seat = 0; seat < 4; ++seat) {
         char name[24];
