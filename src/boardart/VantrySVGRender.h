@@ -1,9 +1,12 @@
 #pragma once
 // The board-art renderer: the text map that board and card documents refer
-// to by key, and textures generated from a set's documents. Until the art
-// renderer is built, generateTexture makes a blank texture of the size the
-// document would get (each side rounded up to a power of two) and records
-// the call (Platform::Os::CallRecord). Main thread only.
+// to by key, and textures drawn from a set's vector documents
+// ("<name>.svg", found through the engine's file locations or in the folder
+// given to init). Texts of a document are keys into the text map (unknown
+// keys draw nothing); images are left out. A texture's sides are the asked
+// ones rounded up to powers of two; a missing document gives a blank
+// texture of that size. Calls are recorded (Platform::Os::CallRecord).
+// Main thread only.
 
 #include <map>
 #include <string>

@@ -151,6 +151,11 @@ Json::Value BoardElements()
     m.append(Material("Plane", {1, 1, 1}, "", true));
     Json::Value& n = v["nodes"];
     n.append(GroupNode("lightgroup", {0, 0, 0}));
+    Json::Value light = GroupNode("boardlight", {10, 80, 30}, "lightgroup");
+    light["rotation"] = LookRotation({10, 80, 30}, {0, 0, 0});
+    light["light"]["type"] = "directional";
+    light["light"]["color"] = Vec({0.95f, 0.93f, 0.88f});
+    n.append(light);
     n.append(BoxNode("board", {0, -0.1f, 0}, {50, 0.2f, 50}, "Board", "lightgroup"));
     n.append(
         BoxNode("board_rush", {0, -0.12f, 0}, {42.4f, 0.2f, 42.4f}, "BoardRush", "lightgroup"));

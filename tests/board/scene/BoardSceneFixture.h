@@ -6,6 +6,8 @@
 #include "board/BoardManager.h"
 #include "board/scene/SceneManager.h"
 #include "engine/EngineGl.h"
+#include "engine/txbuffer/TXBufferAllocator.h"
+#include "engine/txbuffer/TXBufferObject.h"
 #include "engine/txfile/TXFileManager.h"
 #include "engine/txfile/TXResourceManager.h"
 #include "engine/txscene/TXSceneGraph.h"
@@ -44,6 +46,8 @@ protected:
         Qorv::Localization::LocalizationManager::GetInstance(&english, nullptr, nullptr, nullptr);
         m_content = ContentManager::instantiate(DAVIVOV_BUNDLE_DIR, DAVIVOV_BUNDLE_DIR);
         tarnex::TXResourceManager::instantiate();
+        tarnex::TXBufferAllocator::init(
+            400000, 1300000, 1200000, tarnex::TXBufferObject::kGLBuffers, 1);
         tarnex::TXDeviceInfo::s_nativeScreenHeight = 640;
         m_graph.init();
         m_scene = std::make_unique<SceneManager>(&m_graph);
@@ -69,7 +73,9 @@ protected:
             m_board.reset(); // its materials and textures go before the renderer
             m_graph.reset();
             m_scene.reset();
+            // Cached mesh data gives its segments back before the buffers go.
             tarnex::TXResourceManager::destroy();
+            tarnex::TXBufferAllocator::shutdown();
             tarnex::TXFileManager::shutdown();
             Qorv::VantryDavivov::ResourceManager::Get()->ClearResources();
             Platform::Os::StoragePaths::SetBundleDirectory(nullptr);
