@@ -12,7 +12,6 @@ namespace Qorv::VantryDavivov {
 
 namespace {
 
-TutorialManager* g_Instance = nullptr;
 int g_SizeClass = 4;
 
 const char* const kPositionsFile = "UIData/tutorial_positions.json";
@@ -138,22 +137,25 @@ TutorialManager::TutorialManager()
     const char* name = AdManager::Get()->m_bEnabled ? kPositionsFile : kPositionsFileNoAds;
     IO::Path::PathString8 bundle;
     IO::StorageDirectory::GetAppBundledResourceDirectory(bundle);
-    const std::string downloads = Platform::Os::StoragePaths::CachesDirectory() + "/Downloads/";
+    // The root download folder first: a layout downloaded later wins.
+    const std::string downloads = Platform::Os::StoragePaths::DataDirectory() + "/Downloads/";
     SetJsonFilePath(
         std::vector<std::string> {downloads + name, std::string(bundle.c_str()) + name});
 }
 
+TutorialManager* TutorialManager::sTutorialManagerInstance = nullptr;
+
 TutorialManager* TutorialManager::GetInstance()
 {
-    if (g_Instance == nullptr)
-        g_Instance = new TutorialManager();
-    return g_Instance;
+    if (sTutorialManagerInstance == nullptr)
+        sTutorialManagerInstance = new TutorialManager();
+    return sTutorialManagerInstance;
 }
 
 void TutorialManager::Destroy()
 {
-    delete g_Instance;
-    g_Instance = nullptr;
+    delete sTutorialManagerInstance;
+    sTutorialManagerInstance = nullptr;
 }
 
 void TutorialManager::SetScreenSizeClass(int sizeClass)

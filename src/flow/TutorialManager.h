@@ -48,6 +48,7 @@ protected:
 private:
     TutorialManager();
 
+    static TutorialManager* sTutorialManagerInstance;
     TutorialData m_Steps[kSteps];
 };
 
