@@ -125,6 +125,7 @@ void GameController::init(SceneManager* scene)
         UIManager::m_GameSetupData.packDefaults[i] = m_Game.m_iPackDefaults[i];
     m_BoardManager.init(this, &m_Game, scene, this);
     m_BoardManager.setPassGoCallback(&GameController::PassGoCB, this);
+    m_BoardManager.getDiceManager().setHost(this);
     m_bNetResyncPending = 0;
     m_bWaitForDialogs = 1;
     optionsLoad();

@@ -13,6 +13,7 @@
 // _touch, _save, _services, _update, _poll*, _support, _farcast.
 
 #include "board/BoardManager.h"
+#include "board/IDiceHost.h"
 #include "files/tuning/OverrrideSystemManager.h"
 #include "flow/GameState.h"
 #include "flow/OptionsData.h"
@@ -53,7 +54,8 @@ struct TXTouchArgs;
 class GameController : public EventHandler,
                        public Qorv::OverrrideSystemManager,
                        public Qorv::FarcastPkg::FarcastObserver,
-                       public ISaveGameHost {
+                       public ISaveGameHost,
+                       public IDiceHost {
 public:
     // Bits of m_uFlags.
     enum Flag : uint32_t {
@@ -232,6 +234,14 @@ public:
         int8_t force, int firstPage);
     void playMusic();
     void playSFX(int sound, bool force);
+
+    // ---- What the dice ask of the game (GameController_dicehost.cpp) ----
+    int getGameType() const override;
+    bool currentSeatThrowsRushDie() const override;
+    bool isTableTop() const override;
+    void playSFX(int sound) override;
+    void getPickingRay(tarnex::TXCamera* camera, int x, int y, tarnex::TXVector3& start,
+        tarnex::TXVector3& direction) override;
     void StartAssetsDownload();
     void userAgreesCoppa(int age);
     void setPaused(bool paused);

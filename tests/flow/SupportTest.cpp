@@ -2,8 +2,10 @@
 // rule, saved option bytes, and promotion items kept or handed on.
 #include "FlowFixture.h"
 
+#include "engine/txmath/TXVector3.h"
 #include "flow/UIEvents.h"
 #include "flow/events/Records.h"
+#include "rules/GameType.h"
 #include "rules/VantryPreferences.h"
 #include "screens/Screen_DiscoveryStrip.h"
 #include "screens/Screen_Mainmenu.h"
@@ -211,4 +213,23 @@ TEST_F(Support, APromotionFallsBackToItsStorePageAndReportsWhatHappened)
     EXPECT_EQ(CallRecord::Count("TelemetryManager::LogFarcastClick(promo7, 0)"), 1);
     EXPECT_EQ(CallRecord::Count("TelemetryManager::LogFarcastError(promo7)"), 1);
     EXPECT_EQ(CallRecord::Count("TelemetryManager::LogFarcastAppInstalled("), 0);
+}
+
+TEST_F(Support, TheDiceAskTheControllerAboutTheGame)
+{
+    for (const int type : {kGameTypeClassic, kGameTypeSpeedDie, kGameTypeSpeedBoard}) {
+        startGame(2, type);
+        IDiceHost& host = *controller;
+        EXPECT_EQ(host.getGameType(), type);
+        // A seat on the speed board throws the speed die only from its raised level.
+        EXPECT_FALSE(host.currentSeatThrowsRushDie()) << type;
+        controller->game().m_bTableTopMode = true;
+        EXPECT_TRUE(host.isTableTop());
+        controller->game().m_bTableTopMode = false;
+        EXPECT_FALSE(host.isTableTop());
+    }
+    // No camera to cast from: a ray without a direction meets nothing.
+    tarnex::TXVector3 start(1, 2, 3), direction(4, 5, 6);
+    static_cast<IDiceHost&>(*controller).getPickingRay(nullptr, 10, 10, start, direction);
+    EXPECT_TRUE(direction == tarnex::TXVector3());
 }
