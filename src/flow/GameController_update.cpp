@@ -4,6 +4,7 @@
 // the current state (GameController_poll.cpp).
 #include "flow/GameController.h"
 
+#include "engine/txscreen/TXTouchManager.h"
 #include "flow/ControllerEvents.h"
 #include "flow/UIEvents.h"
 #include "flow/UIManager.h"
@@ -64,8 +65,12 @@ void GameController::updateFrame(float dt)
         m_BoardManager.orientationChanged();
         postUI(kUiPlaceRollButton);
     }
-    if ((m_uFlags & kFlagCancelTouches) != 0)
+    if ((m_uFlags & kFlagCancelTouches) != 0) {
+        // A touch that began on the screen before a board load or a resume
+        // must not act on the new board.
         m_uFlags &= ~kFlagCancelTouches;
+        tarnex::TXTouchManager::cancelAllTouches();
+    }
     processEvents();
     if (m_Game.isGameRunning())
         m_dGameTime += dt;

@@ -2,11 +2,14 @@
 // the deferred state, the auction's timed steps and the go-to-jail walk.
 #include "FlowFixture.h"
 
+#include "engine/txscreen/TXTouchManager.h"
 #include "flow/ControllerEvents.h"
 #include "flow/UIEvents.h"
 #include "rules/AuctionCodes.h"
 #include "rules/Player.h"
 #include "rules/SquareCodes.h"
+
+#include <memory>
 
 namespace {
 
@@ -256,4 +259,20 @@ TEST_F(AuctionFrames, TheBankruptSeatsAuctionClosesOnceAndWaitsForTheScreen)
     controller->update(kStep);
     EXPECT_EQ(controller->getState(), kStateAuction);
     EXPECT_EQ(game.getAuctionPropertyID(), 3);
+}
+
+TEST_F(FrameUpdate, TouchesHeldBeforeABoardLoadAreCancelledOnTheNextFrame)
+{
+    tarnex::TXTouchManager::init();
+    controller->m_uFlags |= GameController::kFlagCancelTouches;
+    controller->update(kStep);
+    EXPECT_EQ(controller->m_uFlags & GameController::kFlagCancelTouches, 0u);
+    std::unique_ptr<tarnex::TXTouchInfo> info(tarnex::TXTouchManager::popTouchInfo());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->kind, tarnex::kTouchCancelled);
+    // Once: the next frame queues nothing.
+    controller->update(kStep);
+    std::unique_ptr<tarnex::TXTouchInfo> none(tarnex::TXTouchManager::popTouchInfo());
+    EXPECT_EQ(none, nullptr);
+    tarnex::TXTouchManager::shutdown();
 }
