@@ -280,7 +280,8 @@ void GameController::pollDiceThrown()
     }
     formatMessage(0xC3A294BE, {tokenName(seat)});
     addEventToLog(m_szMessageText, true);
-    if (p->isHuman() && showTutorial(36, nullptr, kCtlSpeedTripleTutorialClosed, -1, 0, 0)) {
+    // Step 37 is the three-of-a-kind bubble (36 explains the number faces).
+    if (p->isHuman() && showTutorial(37, nullptr, kCtlSpeedTripleTutorialClosed, -1, 0, 0)) {
         setState(kStateSpeedDieWait);
         return;
     }

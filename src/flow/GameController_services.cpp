@@ -129,6 +129,7 @@ bool GameController::showTutorial(int id, Ulvo::UlvoDockableControl* control, in
     case 1:
     case 7:
     case 36:
+    case 37: // three of a kind, shown by the dice result with its own close event
         request.eventId = closeEvent;
         break;
     case 4:

@@ -5,7 +5,9 @@
 #include "engine/txscreen/TXTouchManager.h"
 #include "flow/ControllerEvents.h"
 #include "flow/UIEvents.h"
+#include "flow/events/DialogInit.h"
 #include "rules/AuctionCodes.h"
+#include "rules/GameType.h"
 #include "rules/Player.h"
 #include "rules/SquareCodes.h"
 
@@ -275,4 +277,24 @@ TEST_F(FrameUpdate, TouchesHeldBeforeABoardLoadAreCancelledOnTheNextFrame)
     std::unique_ptr<tarnex::TXTouchInfo> none(tarnex::TXTouchManager::popTouchInfo());
     EXPECT_EQ(none, nullptr);
     tarnex::TXTouchManager::shutdown();
+}
+
+TEST_F(FrameUpdate, ThreeOfAKindOnTheSpeedDieShowsItsOwnTutorialAndWaits)
+{
+    GameController::s_options.tutorialMode = OptionsData::kTutorialsAlways;
+    startGame(2, kGameTypeSpeedBoard, 0);
+    controller->game().getPlayer(0)->upgradePlayerLevel(); // throws the speed die
+    DiceManager& dice = controller->board().getDiceManager();
+    dice.setRushDieEnabled(true);
+    dice.getRushDieNumberRollResult(1, 1, 5); // a 1 on the speed die with a double 1
+    ASSERT_TRUE(dice.isRushThreeOfAKindEvent());
+    controller->m_eState = kStateDiceThrown;
+    controller->m_iDiceResultStep = 2;
+    controller->update(kStep);
+    const auto* tutorial = static_cast<const TutorialInit*>(uiData(kUiTutorial));
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->tutorialId, 37);
+    EXPECT_EQ(tutorial->eventId, int(kCtlSpeedTripleTutorialClosed));
+    EXPECT_EQ(controller->getState(), kStateSpeedDieWait);
+    EXPECT_TRUE(dice.isRushThreeOfAKindEvent()); // kept until the bubble closes
 }
