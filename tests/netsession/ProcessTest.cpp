@@ -1,17 +1,21 @@
 // A host and three clients as separate processes on loopback: each device
 // has its own net id, the clients are given the host's port by hand, they
 // join, get ready, receive the game and each act for its seat; every device
-// then holds the same saved game. The devices are this test program run
-// again with DAVIVOV_SESSION_ROLE set (the test SessionDevice.Run).
+// then holds the same saved game. Then one client is killed and started
+// again: it is told to wait, gets the game, continues in it, and all four
+// hold the same game once more. The devices are this test program run again
+// with DAVIVOV_SESSION_ROLE set (the test SessionDevice.Run).
 
 #include "SessionFixture.h"
 
 #include "engine/txutility/TXUtil.h"
 #include "flow/GameSetupData.h"
 #include "flow/GameState.h"
+#include "flow/UIEvents.h"
 #include "net/vNetFuns.h"
 #include "platform/os/Clock.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,7 +159,37 @@ protected:
         settle(30);
         std::printf("BLOB %s\n", blobHash().c_str());
         std::fflush(stdout);
+        // A client is lost and comes back; the host admits it at the first
+        // chance, as the controller's frame does.
+        ASSERT_TRUE(pumpUntil([&] { return session->m_sDroppedSeat >= 0; }));
+        const short seat = session->m_sDroppedSeat;
+        std::printf("DROPPED %d\n", seat);
+        std::fflush(stdout);
+        ASSERT_TRUE(pumpUntil([&] {
+            if (session->m_bPendingRejoin)
+                session->AcceptPendingClient();
+            return g.seat(seat).getConnectionId() != 0 && g.seat(seat).isHuman();
+        }));
+        report("BLOB2");
+    }
+
+    // Prints the saved game once the last packets have come in, then serves
+    // until every device has reported.
+    void report(const char* key)
+    {
+        settle(30);
+        std::printf("%s %s\n", key, blobHash().c_str());
+        std::fflush(stdout);
         pumpUntil(StayUntilAllReported);
+    }
+
+    bool everySeatHuman()
+    {
+        for (short s = 0; s < 4; ++s) {
+            if (!controller->game().getPlayer(s)->isHuman())
+                return false;
+        }
+        return true;
     }
 
     void client()
@@ -174,7 +208,35 @@ protected:
         settle(30);
         std::printf("BLOB %s\n", blobHash().c_str());
         std::fflush(stdout);
-        pumpUntil(StayUntilAllReported);
+        // Another client leaves (the computer plays its seat) and comes back.
+        ASSERT_TRUE(pumpUntil([&] { return !everySeatHuman(); }));
+        ASSERT_TRUE(pumpUntil([&] { return everySeatHuman(); }));
+        report("BLOB2");
+    }
+
+    // The killed client started again: it joins as from the Wi-Fi menu (its
+    // dialog up), is told to wait, takes the game and continues in it.
+    void returning()
+    {
+        vNetFuns::setMyNetId(uint32_t(EnvInt("DAVIVOV_SESSION_NETID")));
+        ui->enqueueEvent(kUiJoinWifiGame,
+            new HostAddress {0x7F000001, uint16_t(EnvInt("DAVIVOV_SESSION_PORT"))});
+        int frame = 0, waiting = -1, synced = -1, continued = -1;
+        ASSERT_TRUE(pumpUntil([&] {
+            ++frame;
+            if (waiting < 0 && calls("Screen19::ReplaceText(4074385140)") > 0)
+                waiting = frame;
+            if (synced < 0 && controller->game().isGameRunning())
+                synced = frame;
+            if (continued < 0 && calls("Screen30::ContinueAsClient()") > 0)
+                continued = frame;
+            return continued >= 0;
+        }));
+        std::printf("ORDER %s\n",
+            waiting > 0 && waiting < synced && synced <= continued ? "waiting sync rejoin"
+                                                                   : "wrong");
+        std::fflush(stdout);
+        report("BLOB2");
     }
 };
 
@@ -183,8 +245,11 @@ TEST_F(SessionDevice, Run)
     if (Role() == nullptr)
         GTEST_SKIP() << "one device of HostAndThreeClientProcessesPlayOneGame";
     Platform::Os::SetWallClockSource(&FixedWallClock);
-    if (std::string(Role()) == "host")
+    const std::string role = Role();
+    if (role == "host")
         host();
+    else if (role == "returning")
+        returning();
     else
         client();
     Platform::Os::SetWallClockSource(nullptr);
@@ -207,12 +272,27 @@ TEST_F(SessionTest, HostAndThreeClientProcessesPlayOneGame)
     for (int i = 0; i < 3; ++i)
         blobs[i] = ReadValue(clients[i], "BLOB ");
     const std::string hostBlob = ReadValue(host, "BLOB ");
+    ASSERT_FALSE(hostBlob.empty());
+    for (const std::string& b : blobs)
+        EXPECT_EQ(b, hostBlob);
+
+    // The second client is killed and started again with its device id.
+    // It comes back once the host has seen it go (until then its seat is
+    // still held by its old connection, and nobody may take that over).
+    kill(clients[1].pid, SIGKILL);
+    Finish(clients[1]);
+    ASSERT_FALSE(ReadValue(host, "DROPPED ").empty());
+    clients[1] = Spawn("returning", 0x9002, std::stoi(port), done);
+    EXPECT_EQ(ReadValue(clients[1], "ORDER "), "waiting sync rejoin");
+    for (int i = 0; i < 3; ++i)
+        blobs[i] = ReadValue(clients[i], "BLOB2 ");
+    const std::string hostBlob2 = ReadValue(host, "BLOB2 ");
     std::fclose(std::fopen(done.c_str(), "w"));
     for (Device& d : clients)
         EXPECT_EQ(Finish(d), 0);
     EXPECT_EQ(Finish(host), 0);
     std::remove(done.c_str());
-    ASSERT_FALSE(hostBlob.empty());
+    ASSERT_FALSE(hostBlob2.empty());
     for (const std::string& b : blobs)
-        EXPECT_EQ(b, hostBlob);
+        EXPECT_EQ(b, hostBlob2);
 }
