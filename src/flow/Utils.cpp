@@ -12,8 +12,6 @@ uint8_t Utils::s_overrideCallIsValid = 0;
 
 void Utils::startup() { }
 
-void Utils::shutdown() { }
-
 void Utils::getString(uint32_t id, char16_t* out, int capacity)
 {
     if (out == nullptr || capacity <= 0)

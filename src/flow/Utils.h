@@ -1,9 +1,23 @@
 #pragma once
 // Display helpers shared by the game flow, the loader and the screens: money
 // amounts as text in the rule set's style, localised strings copied into fixed
-// buffers, and the statics of the network override.
+// buffers, the statics of the network override (Utils.cpp), and the engine
+// helpers: modifier materials on nodes, a camera made from a node of a board
+// model, the shared 3-D particle system and the bitmap-font handles
+// (Utils_engine.cpp). Main thread only.
+
+#include "engine/txutility/TXRefObject.h"
 
 #include <cstdint>
+
+namespace tarnex {
+class TXBitmapFont;
+class TXGraphics;
+class TXGraphObject;
+class TXMaterial;
+class TXParticleSystem;
+class TXSceneGraph;
+} // namespace tarnex
 
 class Utils {
 public:
@@ -21,7 +35,28 @@ public:
     };
 
     static void startup();
+    // Deletes the shared particle system.
     static void shutdown();
+
+    // Makes the shared particle system for the scene graph (room for 1024
+    // particles, 64 effect definitions, effects started by id, no depth
+    // writes); a system made earlier is deleted first.
+    static void initParticleSystem(tarnex::TXGraphics* graphics, tarnex::TXSceneGraph* scene);
+
+    // Appends `material` (one more reference) to the node's modifier
+    // materials, unless `onlyMeshes` is set and the node is not a mesh.
+    // False only for a null node or material.
+    static bool pushModifierMaterial(
+        tarnex::TXGraphObject* node, tarnex::TXMaterial* material, bool onlyMeshes);
+    // The same, with the node's own material pushed first (when it has one) so
+    // that `material` is drawn over it.
+    static bool pushModifierMaterialOverBase(
+        tarnex::TXGraphObject* node, tarnex::TXMaterial* material, bool onlyMeshes);
+
+    // Points the camera node called `name` under `root` at the ground (the
+    // plane y = 0) along its turned frame, at its own height from the ground.
+    // Nothing happens when there is no such node or it is not a camera.
+    static void addCameraFromRoot(tarnex::TXGraphObject* root, const char* name);
 
     // Copies the localised text of `id` (at most `capacity` units, always
     // terminated) with every '|' turned into a line feed. An unknown id or no
@@ -36,6 +71,13 @@ public:
         int amount, char16_t* out, int capacity, bool thousandsStyle, bool withSign);
     // The number part of the money text and the string id of its format.
     static uint32_t moneyNumberText(int amount, bool thousandsStyle, bool withSign, char out[32]);
+
+    // Null until initParticleSystem.
+    static tarnex::TXParticleSystem* s_pParticleSystem;
+    // Empty until a font is given to them; each releases its font at exit.
+    static TXSmartPointer<tarnex::TXBitmapFont> s_spFontMain;
+    static TXSmartPointer<tarnex::TXBitmapFont> s_spFontMainS;
+    static TXSmartPointer<tarnex::TXBitmapFont> s_spFontDark;
 
     static uint8_t s_networkOverriding; // a network override is in force
     static uint8_t s_overrideCallIsValid; // board calls made now belong to the override

@@ -1,7 +1,10 @@
 #include "FlowFixture.h"
 
 #include "audio/game/AudioManager.h"
+#include "platform/os/Clock.h"
 #include "rules/VantryPreferences.h"
+
+#include <chrono>
 
 namespace {
 
@@ -121,4 +124,104 @@ TEST_F(ControllerStart, NothingIsWrittenBeforeTheStoreIsReady)
     controller->coppaSave();
     EXPECT_FALSE(VantryPreferences::exists("option.volume"));
     EXPECT_FALSE(VantryPreferences::exists("option.coppaage"));
+}
+
+namespace {
+
+struct Date {
+    int32_t year, month, day;
+};
+
+uint64_t gWallClock = 0;
+
+// Noon UTC of the date, so the local date is the same in the usual zones.
+uint64_t NoonOf(Date d)
+{
+    using namespace std::chrono;
+    const sys_days day {year {d.year} / unsigned(d.month) / unsigned(d.day)};
+    return uint64_t(duration_cast<nanoseconds>((day + hours {12}).time_since_epoch()).count());
+}
+
+} // namespace
+
+class AgeGate : public ControllerStart {
+protected:
+    void TearDown() override
+    {
+        ControllerStart::TearDown();
+        Platform::Os::SetWallClockSource(nullptr);
+    }
+    void setToday(Date d)
+    {
+        gWallClock = NoonOf(d);
+        Platform::Os::SetWallClockSource([] { return gWallClock; });
+    }
+    static void storeAge(int32_t age, Date confirmed, bool withFinishedKey)
+    {
+        VantryPreferences::save("option.coppaage", &age, 4);
+        if (withFinishedKey) {
+            const uint8_t finished = 1;
+            VantryPreferences::save("option.coppafinishedfirstgame", &finished, 1);
+        }
+        VantryPreferences::save("option.coppaagetimestampyear", &confirmed.year, 4);
+        VantryPreferences::save("option.coppaagetimestampmonth", &confirmed.month, 4);
+        VantryPreferences::save("option.coppaagetimestampday", &confirmed.day, 4);
+    }
+    // The controller's record and the stored one agree on age and date.
+    void expectRecord(int32_t age, Date d)
+    {
+        EXPECT_EQ(controller->m_iAge, age);
+        EXPECT_EQ(controller->m_iAgeTimestampYear, d.year);
+        EXPECT_EQ(controller->m_iAgeTimestampMonth, d.month);
+        EXPECT_EQ(controller->m_iAgeTimestampDay, d.day);
+        EXPECT_EQ(Stored<int32_t>("option.coppaage", -7), age);
+        EXPECT_EQ(Stored<int32_t>("option.coppaagetimestampyear", -7), d.year);
+        EXPECT_EQ(Stored<int32_t>("option.coppaagetimestampmonth", -7), d.month);
+        EXPECT_EQ(Stored<int32_t>("option.coppaagetimestampday", -7), d.day);
+    }
+};
+
+TEST_F(AgeGate, TheAgeRisesByOneYearPerLoadOnceTheAnniversaryIsReached)
+{
+    struct Case {
+        const char* what;
+        Date confirmed;
+        bool finishedKey;
+        Date today;
+        int32_t age; // after the load at start-up
+        Date date;
+        int32_t ageAgain; // after a second load the same day
+        Date dateAgain;
+    };
+    const Case cases[] = {
+        {"the day before the anniversary", {2012, 3, 1}, true, {2013, 2, 28}, 12, {2012, 3, 1}, 12,
+            {2012, 3, 1}},
+        {"on the anniversary; again the same day changes nothing", {2012, 3, 1}, true, {2013, 3, 1},
+            13, {2013, 3, 1}, 13, {2013, 3, 1}},
+        {"two years away: one year per load", {2012, 3, 1}, true, {2014, 6, 1}, 13, {2013, 3, 1},
+            14, {2014, 3, 1}},
+        {"a leap day confirmed", {2012, 2, 29}, true, {2013, 3, 1}, 13, {2013, 3, 1}, 13,
+            {2013, 3, 1}},
+        {"no finished-first-game key yet", {2012, 3, 1}, false, {2012, 9, 9}, 12, {2012, 3, 1}, 12,
+            {2012, 3, 1}},
+        {"no date stored: today becomes the date", {-1, -1, -1}, true, {2013, 5, 20}, 12,
+            {2013, 5, 20}, 12, {2013, 5, 20}},
+    };
+    controller->init(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* key :
+            {"option.coppaage", "option.coppafinishedfirstgame", "option.coppaagetimestampyear",
+                "option.coppaagetimestampmonth", "option.coppaagetimestampday"})
+            VantryPreferences::erase(key);
+        storeAge(12, c.confirmed, c.finishedKey);
+        setToday(c.today);
+        EXPECT_EQ(controller->coppaLoad(), 1);
+        expectRecord(c.age, c.date);
+        // A missing key is written with the record.
+        EXPECT_TRUE(VantryPreferences::exists("option.coppafinishedfirstgame"));
+
+        EXPECT_EQ(controller->coppaLoad(), 1);
+        expectRecord(c.ageAgain, c.dateAgain);
+    }
 }
