@@ -83,28 +83,10 @@ ModelTool::Model proceduralCube()
     model.materials.push_back(material);
 
     ModelTool::Node cube;
-    cube.kind = ModelTool::Node::Kind::kMesh;
     cube.name = "Cube";
     cube.localId = 1;
     cube.mesh.materials.push_back(1);
-    for (int axis = 0; axis < 3; ++axis) {
-        for (float sign : {-1.0f, 1.0f}) {
-            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-            const auto base = static_cast<uint16_t>(cube.mesh.vertexCount());
-            const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-            for (const auto& c : corners) {
-                float p[3], n[3] = {0, 0, 0};
-                p[axis] = sign;
-                p[u] = c[0] * sign;
-                p[v] = c[1];
-                n[axis] = sign;
-                cube.mesh.positions.insert(cube.mesh.positions.end(), p, p + 3);
-                cube.mesh.normals.insert(cube.mesh.normals.end(), n, n + 3);
-            }
-            for (int k : {0, 1, 2, 0, 2, 3})
-                cube.mesh.faces.push_back(static_cast<uint16_t>(base + k));
-        }
-    }
+    EngineTest::MakeBoxMesh(cube, 1.0f, 1.0f, 1.0f);
     model.nodes.push_back(cube);
     return model;
 }
