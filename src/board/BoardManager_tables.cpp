@@ -45,8 +45,9 @@ const TXVector3 BoardManager::m_avCardLocations[kCardNodeCount] = {
     {21.38f, 0.2f, 46.85f}, // 15
     {12.61f, 0.1f, 31.78f},
     {0, 0, 0},
-    {12.61f, 0.2f, 32.69f},
-    {12.61f, 0.3f, 33.56f},
+    // 18 and 19 follow the pile's pattern (their authored z broke it).
+    {12.61f, 0.2f, 33.69f},
+    {12.61f, 0.3f, 35.56f},
     {0, 0, 0}, // 20
     {21.3f, 0.1f, 31.78f},
     {0, 0, 0},

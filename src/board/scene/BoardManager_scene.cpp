@@ -178,26 +178,6 @@ void BoardManager::checkPropVantry(short square)
     CallRecord::Add("BoardManager::checkPropVantry", {square});
 }
 
-void BoardManager::setPlayerMoneyStackVisible(int stack, int seat, bool visible)
-{
-    CallRecord::Add("BoardManager::setPlayerMoneyStackVisible", {stack, seat, visible});
-}
-
-void BoardManager::setPlayerMoneyStackShadowVisible(int seat, bool visible)
-{
-    CallRecord::Add("BoardManager::setPlayerMoneyStackShadowVisible", {seat, visible});
-}
-
-void BoardManager::setPropertyHighlight(int square, int level)
-{
-    CallRecord::Add("BoardManager::setPropertyHighlight", {square, level});
-}
-
-void BoardManager::highlightPropGroup(int group)
-{
-    CallRecord::Add("BoardManager::highlightPropGroup", {group});
-}
-
 void BoardManager::backUpBuildings(int group, bool flag)
 {
     CallRecord::Add("BoardManager::backUpBuildings", {group, flag});
@@ -253,11 +233,6 @@ void BoardManager::clearBuildingsFromScene()
 void BoardManager::buildDemoBuildings(short square)
 {
     CallRecord::Add("BoardManager::buildDemoBuildings", {square});
-}
-
-void BoardManager::setupMoneyStacksForNewGame()
-{
-    CallRecord::Add("BoardManager::setupMoneyStacksForNewGame");
 }
 
 void BoardManager::getSquareNodePosition(short square, int node, float out[3]) const

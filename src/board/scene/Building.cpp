@@ -160,8 +160,8 @@ void Building::startEffect(unsigned id) const
 {
     if (m_pStatic == nullptr || m_pStatic->getParent() == nullptr)
         return;
-    SceneEffects::startAt(id,
-        m_pStatic->getParent()->getWorldMatrix().transformPoint(m_pStatic->getLocalPosition()));
+    SceneEffects::startAt(
+        id, m_pStatic->getParent()->getWorldMatrix().transformPoint(m_pStatic->getLocalPosition()));
 }
 
 void Building::update(float dt)

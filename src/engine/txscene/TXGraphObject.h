@@ -118,6 +118,7 @@ public:
     // Drops the material appended last (nothing when there is none).
     void removeLastModifierMaterial();
     size_t getModifierMaterialCount() const { return m_modifierMaterials.size(); }
+    TXMaterial* getModifierMaterial(size_t i) const { return m_modifierMaterials[i]; }
     void pushMaterialsForRendering(unsigned char withOwn);
 
     uint32_t getNodeType() const { return m_uNodeType; }

@@ -95,3 +95,23 @@ TEST(BoardWiringTest, InitMakesTheBoardsCamerasAndShutdownFreesTheLightManager)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BoardCardPlacesTest, EachPileStacksUpwardAlongOnePattern)
+{
+    // A pile's first three cards lie at z 31.78, 33.69 and 35.56, 0.1 higher each.
+    struct Pile {
+        int squares[3];
+    };
+    for (const Pile& p :
+        {Pile {{1, 3, -1}}, Pile {{6, 8, 9}}, Pile {{16, 18, 19}}, Pile {{21, 23, 24}}}) {
+        for (int k = 0; k < 3 && p.squares[k] >= 0; ++k) {
+            const tarnex::TXVector3& c = BoardManager::m_avCardLocations[p.squares[k]];
+            EXPECT_NEAR(c.y, 0.1f * float(k + 1), 1e-5f) << p.squares[k];
+            EXPECT_NEAR(c.z, k == 0 ? 31.78f : k == 1 ? 33.69f : 35.56f, 1e-4f) << p.squares[k];
+        }
+    }
+}
+
+} // namespace

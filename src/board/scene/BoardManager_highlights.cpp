@@ -1,0 +1,36 @@
+// Square highlights: a darkened board with a colour group lit. The changes
+// the game flow asks for are recorded (Platform::Os::CallRecord).
+#include "board/BoardManager.h"
+#include "board/scene/BoardSceneUtil.h"
+#include "platform/os/CallRecord.h"
+#include "rules/Game.h"
+
+void BoardManager::setPropertyHighlight(int square, int level)
+{
+    Platform::Os::CallRecord::Add("BoardManager::setPropertyHighlight", {square, level});
+    if (square < 0 || square >= kClassicSquareCount || level < 0 || level > 2)
+        return;
+    tarnex::TXGraphObject* node = m_apHighlightNodes[square];
+    if (node == nullptr)
+        return;
+    if (level == 0) {
+        BoardScene::enable(node, false);
+        return;
+    }
+    BoardScene::enable(node, true);
+    node->clearModifierMaterials();
+    BoardScene::attach(node, m_apHighlightMaterials[level]);
+}
+
+void BoardManager::highlightPropGroup(int group)
+{
+    Platform::Os::CallRecord::Add("BoardManager::highlightPropGroup", {group});
+    const bool classic = !m_bRushBoard;
+    for (short s = 0; s < m_iSquareCount; ++s) {
+        const bool member = m_pGame != nullptr && m_pGame->getPropertyGroupID(s) == group;
+        // The utilities beside groups 3 and 6 light with them.
+        const bool utility = classic && ((group == 3 && s == 12) || (group == 6 && s == 28));
+        setPropertyHighlight(s, member || utility ? 2 : 1);
+    }
+    setBoardSpecVisible(false);
+}
