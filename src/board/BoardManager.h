@@ -235,6 +235,8 @@ public:
     void setupMoneyStacksForNewGame();
     void spawnMarkerParticle(short square);
     void checkPropVantry(short square);
+    // Bit g set: colour group g is owned whole by one seat.
+    uint16_t getCompleteGroupMask() const { return m_uCompleteGroupMask; }
     void setPlayerMoneyStackVisible(int stack, int seat, bool visible);
     void setPlayerMoneyStackShadowVisible(int seat, bool visible);
     void setPropertyHighlight(int square, int level);

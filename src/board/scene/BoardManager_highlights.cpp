@@ -1,4 +1,5 @@
-// Square highlights: a darkened board with a colour group lit. The changes
+// Square highlights: a darkened board with a colour group lit; the mask of
+// the groups one seat owns whole. The changes
 // the game flow asks for are recorded (Platform::Os::CallRecord).
 #include "board/BoardManager.h"
 #include "board/scene/BoardSceneUtil.h"
@@ -33,4 +34,24 @@ void BoardManager::highlightPropGroup(int group)
         setPropertyHighlight(s, member || utility ? 2 : 1);
     }
     setBoardSpecVisible(false);
+}
+
+void BoardManager::checkPropVantry(short square)
+{
+    Platform::Os::CallRecord::Add("BoardManager::checkPropVantry", {square});
+    if (m_pGame == nullptr || square < 0 || square >= m_iSquareCount)
+        return;
+    const int group = m_pGame->getPropertyGroupID(square);
+    const short owner = m_pGame->getPropertyOwner(square);
+    if (group <= 0 || group > 15)
+        return;
+    // Walk the group from the next square while the owner stays the same.
+    short s = owner >= 0 ? m_pGame->findNextPropertyOfGroup(square) : -1;
+    while (s >= 0 && s != square && m_pGame->getPropertyOwner(s) == owner)
+        s = m_pGame->findNextPropertyOfGroup(s);
+    const uint16_t bit = uint16_t(1u << group);
+    if (s == square)
+        m_uCompleteGroupMask |= bit;
+    else
+        m_uCompleteGroupMask &= uint16_t(~bit);
 }

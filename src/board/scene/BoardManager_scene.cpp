@@ -173,11 +173,6 @@ void BoardManager::spawnMarkerParticle(short square)
     CallRecord::Add("BoardManager::spawnMarkerParticle", {square});
 }
 
-void BoardManager::checkPropVantry(short square)
-{
-    CallRecord::Add("BoardManager::checkPropVantry", {square});
-}
-
 void BoardManager::backUpBuildings(int group, bool flag)
 {
     CallRecord::Add("BoardManager::backUpBuildings", {group, flag});

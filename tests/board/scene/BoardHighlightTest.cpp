@@ -38,5 +38,23 @@ TEST_F(BoardHighlightTest, AGroupLitWithItsUtilityAndTheRestDarkened)
     EXPECT_FALSE(m_board->getHighlightNode(12)->isEnabled());
 }
 
+TEST_F(BoardHighlightTest, AGroupOwnedWholeSetsItsBit)
+{
+    load(0, false);
+    const std::vector<short> group = m_game.getGroupMembers(2);
+    ASSERT_GE(group.size(), 2u);
+    struct Case {
+        short lastOwner;
+        bool complete;
+    };
+    for (const Case& c : {Case {1, true}, Case {0, false}, Case {-1, false}}) {
+        for (short s : group)
+            m_game.m_sOwner[s] = 1;
+        m_game.m_sOwner[group.back()] = c.lastOwner;
+        m_board->checkPropVantry(group.front());
+        EXPECT_EQ((m_board->getCompleteGroupMask() >> 2) & 1, c.complete ? 1 : 0) << c.lastOwner;
+    }
+}
+
 } // namespace
 } // namespace BoardSceneTest
