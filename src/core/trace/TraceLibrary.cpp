@@ -44,9 +44,11 @@ ITracer* MakeTracer(TraceGlobals& globals)
     ITracer* tracer = CreateDefaultTracer(globals.mTracer->mpAllocator);
     if (!tracer)
         return nullptr;
-    Install(globals.mTracer->mpTracer, tracer);
+    // Trace points learn the tracer before it is published: a thread that finds
+    // it through GetTracer() must also find it in its own trace points.
     if (table)
         table->UpdateTracer(tracer);
+    Install(globals.mTracer->mpTracer, tracer);
     return tracer;
 }
 
