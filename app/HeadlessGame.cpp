@@ -61,6 +61,16 @@ Qorv::Localization::LocalizationManager* LoadStringPacks()
 
 } // namespace
 
+char16_t RulePackCurrency(const char* languageCode)
+{
+    std::vector<char> pack;
+    RulePackHeader header;
+    if (languageCode == nullptr || !ReadBundleFile(kRulePackPath, pack)
+        || header.read(pack.data(), pack.size()) <= 0)
+        return u'$';
+    return char16_t(header.currencyFor(EngineLanguageOf(languageCode)));
+}
+
 int PlayHeadlessGame(const HeadlessOptions& options, std::FILE* out)
 {
     std::vector<char> pack;

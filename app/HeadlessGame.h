@@ -20,3 +20,7 @@ struct HeadlessOptions {
 // Returns the process exit code: 0 when the game ran, 1 when the bundle could
 // not be read.
 int PlayHeadlessGame(const HeadlessOptions& options, std::FILE* out);
+
+// The currency sign the bundle's rule pack gives the language of the string
+// packs (a two-letter code, or "en_gb" style); '$' when the pack is unreadable.
+char16_t RulePackCurrency(const char* languageCode);

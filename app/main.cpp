@@ -1,7 +1,9 @@
-// Entry of the davivov executable: computer seats play a game headless and
-// the log of it is printed.
+// Entry of the davivov executable: the application starts as on a device
+// (framework, game module, loader, game flow controller) and computer seats
+// play a game through the controller, in a window or off-screen, while its
+// log is printed; --rules-only plays with the rules model alone.
+#include "app/GameRun.h"
 #include "app/HeadlessGame.h"
-#include "app/ShellPreview.h"
 #include "platform/os/StoragePaths.h"
 #include "rules/GameType.h"
 #include "rules/SeatCodes.h"
@@ -24,12 +26,13 @@ void PrintUsage()
                 "  --turns N      stop after N turns if nobody has won (default 2000)\n"
                 "  --bundle DIR   the application bundle (default: next to the executable)\n"
                 "  --data DIR     where saved data lives\n"
-                "  --shell        start the application shell instead: the framework clears\n"
-                "                 and presents the screen at 30 frames per second in a window\n"
-                "                 (off-screen without a display) until the window closes\n"
-                "  --headless     with --shell: draw off-screen even when a display is there\n"
-                "  --frames DIR   with --shell: write every frame as a PNG file into DIR\n"
-                "  --frame-count N  with --shell: end after N frames\n"
+                "  --headless     draw off-screen even when a display is there (off-screen\n"
+                "                 frames follow a virtual clock and run as fast as they draw)\n"
+                "  --frames DIR   write the first frame and every Nth after it as PNG into DIR\n"
+                "  --frame-every N  the N of --frames (default 30)\n"
+                "  --frame-count N  end after N frames\n"
+                "  --rules-only   play with the rules model alone, without the application\n"
+                "  --shell        the application (the default; kept for older scripts)\n"
                 "  --version      print the version and exit\n");
 }
 
@@ -68,9 +71,9 @@ bool ParseNumber(const char* text, long low, long high, long& value)
 
 int main(int argc, char** argv)
 {
-    HeadlessOptions options;
-    ShellPreviewOptions shell;
-    bool runShell = false;
+    GameRunOptions run;
+    HeadlessOptions& options = run.game;
+    bool rulesOnly = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -101,16 +104,22 @@ int main(int argc, char** argv)
             && ParseNumber(next, 1, 1000000, value)) {
             options.maxTurns = int(value);
             ++i;
+        } else if (std::strcmp(arg, "--rules-only") == 0) {
+            rulesOnly = true;
         } else if (std::strcmp(arg, "--shell") == 0) {
-            runShell = true;
+            rulesOnly = false;
         } else if (std::strcmp(arg, "--headless") == 0) {
-            shell.headless = true;
+            run.headless = true;
         } else if (std::strcmp(arg, "--frames") == 0 && next) {
-            shell.framesDirectory = next;
+            run.framesDirectory = next;
+            ++i;
+        } else if (std::strcmp(arg, "--frame-every") == 0 && next
+            && ParseNumber(next, 1, 100000000, value)) {
+            run.frameInterval = unsigned(value);
             ++i;
         } else if (std::strcmp(arg, "--frame-count") == 0 && next
             && ParseNumber(next, 1, 100000000, value)) {
-            shell.frameCount = unsigned(value);
+            run.frameCount = unsigned(value);
             ++i;
         } else if (std::strcmp(arg, "--bundle") == 0 && next) {
             Platform::Os::StoragePaths::SetBundleDirectory(next);
@@ -124,7 +133,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (runShell)
-        return RunShellPreview(shell);
-    return PlayHeadlessGame(options, stdout);
+    if (rulesOnly)
+        return PlayHeadlessGame(options, stdout);
+    return RunGame(run, stdout);
 }

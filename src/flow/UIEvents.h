@@ -2,7 +2,7 @@
 // Numbers of the events the UI event presenter handles (UIManager::
 // handleEvent). Data and ownership per event are the presenter's tables.
 
-enum UIEvent : unsigned {
+enum UIEventId : unsigned {
     kUiSplashDone = 10001,
     kUiLoadStageCount = 10002,
     kUiLoadStage = 10003,

@@ -12,6 +12,27 @@ AdManager* AdManager::Get()
     return &ads;
 }
 
+void AdManager::Instantiate()
+{
+    Get();
+    CallRecord::Add("AdManager::Instantiate");
+}
+
+void AdManager::Destroy()
+{
+    CallRecord::Add("AdManager::Destroy");
+}
+
+void AdManager::SetOrientation(int orientation)
+{
+    CallRecord::Add("AdManager::SetOrientation", {orientation});
+}
+
+void AdManager::OnApplicationResume()
+{
+    CallRecord::Add("AdManager::OnApplicationResume");
+}
+
 void AdManager::ShowInterstitial(int kind)
 {
     CallRecord::Add("AdManager::ShowInterstitial", {kind});

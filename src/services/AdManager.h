@@ -1,15 +1,22 @@
 #pragma once
 // The advertising policy. Linux shows no advertisements: it stays disabled,
-// no interstitial is ever active, and the calls are recorded.
+// no interstitial is shown unless a test says one is, and the calls are
+// recorded.
 
 namespace Qorv::VantryDavivov {
 
 class AdManager {
 public:
     static AdManager* Get();
+    // Creation and destruction by the application module (recorded).
+    static void Instantiate();
+    static void Destroy();
 
     virtual ~AdManager() = default;
-    virtual bool IsInterstitialActive() const { return false; }
+    virtual bool IsInterstitialActive() const { return m_bInterstitialActive; }
+    // Framework orientation of the display.
+    void SetOrientation(int orientation);
+    void OnApplicationResume();
     void ShowInterstitial(int kind);
     void SetPlayerAdvantage(int advantage);
     void ResetTimers();
@@ -21,6 +28,7 @@ public:
     bool m_bEnabled = false; // advertising enabled
     bool m_bStaticBanner = false;
     bool m_bInterstitialShowing = false;
+    bool m_bInterstitialActive = false; // a full-screen advertisement is up
 };
 
 // The advertising network's record of the age entered at the age gate.

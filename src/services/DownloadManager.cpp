@@ -1,6 +1,7 @@
 #include "services/DownloadManager.h"
 
 #include "platform/os/CallRecord.h"
+#include "platform/os/StoragePaths.h"
 
 namespace Qorv::VantryDavivov {
 
@@ -10,6 +11,29 @@ DownloadManager* DownloadManager::GetInstance()
 {
     static DownloadManager downloads;
     return &downloads;
+}
+
+void DownloadManager::CreateInstance()
+{
+    GetInstance();
+    CallRecord::Add("DownloadManager::CreateInstance");
+}
+
+void DownloadManager::Destroy()
+{
+    CallRecord::Add("DownloadManager::Destroy");
+}
+
+void DownloadManager::Init(void*)
+{
+    CallRecord::Add("DownloadManager::Init");
+}
+
+const char* DownloadManager::GetRootDownloadDir()
+{
+    const std::string data = Platform::Os::StoragePaths::DataDirectory();
+    m_RootDownloadDir = data.empty() ? std::string() : data + "/Downloads/";
+    return m_RootDownloadDir.c_str();
 }
 
 void DownloadManager::SetDownloadEnabled(bool enabled)

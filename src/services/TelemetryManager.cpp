@@ -49,6 +49,16 @@ void TelemetryManager::LogFarcastError(const char* promoId)
     CallRecord::AddText("TelemetryManager::LogFarcastError", promoId ? promoId : "");
 }
 
+void TelemetryManager::LogSessionEndEvent()
+{
+    CallRecord::Add("TelemetryManager::LogSessionEndEvent");
+}
+
+void TelemetryManager::ResetSessionData()
+{
+    CallRecord::Add("TelemetryManager::ResetSessionData");
+}
+
 void TelemetryManager::UpdateTimeToStartGame(float) { }
 void TelemetryManager::UpdateStoreViewTime(float) { }
 void TelemetryManager::UpdateLocalNoteTelemetryDelay(float) { }

@@ -1,5 +1,7 @@
 #include "ui/ScreenManager.h"
 
+#include "platform/os/CallRecord.h"
+
 namespace Qorv::VantryDavivov {
 
 namespace {
@@ -61,6 +63,11 @@ ScreenController* ScreenManager::GetCurrentScreen() const
             return m_Screens[id].get();
     }
     return nullptr;
+}
+
+void ScreenManager::BackKeyPressed()
+{
+    Platform::Os::CallRecord::Add("ScreenManager::BackKeyPressed");
 }
 
 } // namespace Qorv::VantryDavivov

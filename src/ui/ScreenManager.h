@@ -25,6 +25,8 @@ public:
     void HideAllScreens();
     // The top of the stack, or null.
     ScreenController* GetCurrentScreen() const;
+    // Passes the back key to the top screen (recorded).
+    void BackKeyPressed();
 
 private:
     ScreenManager();

@@ -1,14 +1,16 @@
 #pragma once
 // The UI event presenter over a running two-seat game, with a recording
 // handler in place of the game flow controller as the target of what it posts
-// (the controller itself still answers the presenter's questions). The
-// stand-in application module exists for the test's length.
+// (the controller itself still answers the presenter's questions). An
+// application module that records what the presenter asks of it exists for
+// the test's length.
 
 #include "FlowFixture.h"
 
 #include "flow/ControllerEvents.h"
 #include "flow/UIEvents.h"
 #include "net/VantryMultiplayerManager.h"
+#include "platform/os/CallRecord.h"
 #include "shell/game/GameApplication.h"
 #include "ui/ScreenManager.h"
 
@@ -16,6 +18,28 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+// The application module without its start: records the calls the
+// presenter makes of it.
+class RecordingApplication final : public Qorv::VantryDavivov::GameApplication {
+public:
+    RecordingApplication()
+        : GameApplication(nullptr)
+    {
+    }
+    void forceOrientation(int engineOrientation, bool fromDevice) override
+    {
+        Platform::Os::CallRecord::Add(
+            "GameApplication::forceOrientation", {engineOrientation, fromDevice});
+    }
+    void placeViews(float x, float y, float width, float height, float radians) override
+    {
+        Platform::Os::CallRecord::Add("GameApplication::placeViews",
+            {(long long)x, (long long)y, (long long)width, (long long)height,
+                (long long)(radians * 1000.0f)});
+    }
+    void Exit(int code) override { Platform::Os::CallRecord::Add("GameApplication::Exit", {code}); }
+};
 
 // Keeps the events posted to it; frees their data as the controller would.
 class PostRecorder final : public EventHandler {
@@ -120,7 +144,7 @@ public:
         return out;
     }
 
-    Qorv::VantryDavivov::GameApplication application {nullptr};
+    RecordingApplication application;
     PostRecorder posts;
     std::vector<std::function<void()>> senderOwned;
 };

@@ -21,6 +21,7 @@ TXTexture::TextureState TXG2DUtil::m_defaultTextureState {TXTexture::kMagLinear,
     TXTexture::kMinLinear, TXTexture::kMipNearest, TXTexture::kWrapRepeat, TXTexture::kWrapRepeat,
     1.0f};
 int32_t TXG2DUtil::m_iTextureCount = 0;
+float TXG2DUtil::m_fFrameRate = 0.0f;
 
 namespace {
 TXResourceManager* cache()

@@ -50,6 +50,8 @@ public:
     }
 
     static TXTexture::TextureState m_defaultTextureState;
+    // Frames per second over the last 30 frames, kept by the application shell.
+    static float m_fFrameRate;
     static int32_t m_iTextureCount;
 };
 

@@ -115,6 +115,9 @@ void shutdown_dAutoPool()
         g_pCurrentSlot = nullptr;
         slot->release();
     }
+    // A start after this one (the application launched again in the same
+    // process) gets its pools back.
+    _atExit = false;
 }
 
 } // namespace dCocoa

@@ -110,10 +110,13 @@ bool AppDelegate::didFinishLaunchingWithOptions(const HostLaunchOptions& options
         std::string error;
         if (mFrameWriter->Open(options.framesDirectory, &error)) {
             ES2Renderer::SetPresentObserver(
-                [](Platform::Gl::IGlContext& surface, void* self) {
+                [](Platform::Gl::IGlContext& surface, void* context) {
+                    auto* self = static_cast<AppDelegate*>(context);
+                    const unsigned interval = std::max(1u, self->mLaunchOptions.frameInterval);
+                    if (self->mFramesPresented++ % interval != 0)
+                        return;
                     std::string failure;
-                    if (!static_cast<AppDelegate*>(self)->mFrameWriter->WriteFrame(
-                            surface, &failure))
+                    if (!self->mFrameWriter->WriteFrame(surface, &failure))
                         QORV_TRACE_ERROR("Shell", "frame not written: %s", failure.c_str());
                 },
                 this);

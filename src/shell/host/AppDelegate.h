@@ -138,6 +138,7 @@ private:
     DataQueue mPushNotificationData;
     DataQueue mOpenUrlData;
     unsigned mFramesDrawn = 0;
+    unsigned mFramesPresented = 0;
     bool mLaunched = false;
     bool mTerminated = false;
 };

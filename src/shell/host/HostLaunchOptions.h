@@ -30,8 +30,10 @@ struct HostLaunchOptions {
     Platform::Os::IFrameClock* clock = nullptr;
     // Null: the window's own events (none headless).
     Platform::Input::IHostEventSource* events = nullptr;
-    // Frames are written here as PNG files when not empty.
+    // Frames are written here as PNG files when not empty: the first
+    // presented frame and then every frameInterval-th.
     std::string framesDirectory;
+    unsigned frameInterval = 1;
     // The run ends with the frame of this number (0: when the window closes).
     unsigned frameLimit = 0;
     const Platform::Notify::HostPushPayload* remoteNotification = nullptr;

@@ -38,6 +38,11 @@ public:
     // Drops one reference; the last one shuts the module down and frees it.
     virtual void ReleaseModule(IModule* module);
     virtual void EnumerateRegisteredModules(ModuleInfoList& infos) const;
+    // The modules alive now, in the order they were created.
+    const std::vector<Module*, CoreStlAllocator<Module*>>& GetLoadedModules() const
+    {
+        return mLoaded;
+    }
 
     virtual void Init(Allocator::ICoreAllocator* allocator, ISystem* system);
     // Releases the automatic modules, then forgets both lists.

@@ -1,0 +1,11 @@
+#include "ui/GameFontManager.h"
+
+namespace Qorv::VantryDavivov {
+
+GameFontManager* GameFontManager::GetInstance()
+{
+    static GameFontManager fonts;
+    return &fonts;
+}
+
+} // namespace Qorv::VantryDavivov

@@ -1,0 +1,35 @@
+#pragma once
+// The 2-D front end: the screens' renderer, resources, fonts and screen
+// stack, as the application module drives it. Until the UI toolkit is built
+// it only records the calls made on it (Platform::Os::CallRecord): it draws
+// nothing, and a pointer is taken by a screen only when a test says so.
+
+namespace Qorv::VantryDavivov {
+
+class Lumora2D {
+public:
+    // The front end, created on first use.
+    static Lumora2D* GetInstance();
+    static void Destroy();
+
+    void InitGraphics2D();
+    void ShutdownGraphics2D();
+    // True when a screen took the pointer.
+    bool OnPointerDown(unsigned id, float x, float y);
+    bool OnPointerMove(unsigned id, float x, float y);
+    bool OnPointerUp(unsigned id, float x, float y);
+    bool OnPointerCancel(unsigned id, float x, float y);
+    void OnDisplayResize(unsigned width, unsigned height);
+    // Draws the screens (the loading frame).
+    void Render();
+    // Updates and draws the screen stack.
+    void OnUpdate(float dt);
+
+    // Whether the screens take the pointers offered to them.
+    bool m_bScreensTakePointers = false;
+
+private:
+    Lumora2D() = default;
+};
+
+} // namespace Qorv::VantryDavivov
