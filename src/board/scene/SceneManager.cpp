@@ -56,7 +56,11 @@ void SceneManager::dummyRender(TXGraphObject* root, tarnex::TXMaterial* material
     if (m_pSceneGraph == nullptr || root == nullptr || r == nullptr)
         return;
     TXCameraController* previous = m_pSceneGraph->getCameraController();
-    TXCameraController overhead(-1);
+    // Kept by the scene: without a camera before, the graph goes on with this
+    // one (and the transition back starts from it).
+    if (m_pWarmUpCamera == nullptr)
+        m_pWarmUpCamera = std::make_unique<TXCameraController>(-1);
+    TXCameraController& overhead = *m_pWarmUpCamera;
     tarnex::TXCamera* camera = overhead.getCamera();
     camera->setLocalPosition(0, 300, 0);
     camera->setTarget({0, 0, 0});

@@ -6,6 +6,8 @@
 #include "engine/txcamera/TXCameraController.h"
 #include "engine/txscreen/TXLayer.h"
 
+#include <memory>
+
 class GameController;
 
 namespace tarnex {
@@ -47,4 +49,6 @@ private:
     tarnex::TXCameraController* m_pCamera = nullptr;
     tarnex::TXCameraController* m_pBackupCamera = nullptr;
     GameController* m_pGameController = nullptr;
+    // The warm-up render's overhead camera.
+    std::unique_ptr<tarnex::TXCameraController> m_pWarmUpCamera;
 };

@@ -2,7 +2,7 @@
 
 #include "board/scene/SceneManager.h"
 #include "engine/tx2d/TXG2DUtil.h"
-#include "engine/txcamera/TXFreeLookCamera.h"
+#include "engine/txcamera/TXAnimatedCamera.h"
 #include "engine/txrender/TXShaderProgram.h"
 #include "flow/GameController.h"
 #include "flow/GameState.h"
@@ -78,7 +78,7 @@ TEST_F(StagedLoader, StepsDoTheirWork)
     ASSERT_NE(View().sceneManager(), nullptr);
     EXPECT_EQ(View().sceneManager()->getGameController(), GameController::sGameController);
     ASSERT_NE(View().freeLookCamera(), nullptr);
-    EXPECT_FLOAT_EQ(View().freeLookCamera()->getConstraint(0), -1.4835298f);
+    EXPECT_FLOAT_EQ(View().freeLookCamera()->minPitch, -1.4835298f);
     EXPECT_EQ(GameController::getSelectedRuleSet(), "Devavor");
     EXPECT_EQ(Calls("Utils::initParticleSystem(1, 1)"), 1);
     EXPECT_NE(vNetFuns::getMyNetId(), 0u);

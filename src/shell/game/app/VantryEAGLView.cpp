@@ -4,7 +4,7 @@
 #include "board/scene/SceneManager.h"
 #include "engine/tx2d/TXGraphics.h"
 #include "engine/txbuffer/TXBufferAllocator.h"
-#include "engine/txcamera/TXFreeLookCamera.h"
+#include "engine/txcamera/TXAnimatedCamera.h"
 #include "engine/txfile/TXResourceManager.h"
 #include "engine/txrender/TXRenderer.h"
 #include "engine/txscene/TXSceneGraph.h"

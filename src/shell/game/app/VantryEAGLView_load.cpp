@@ -8,7 +8,7 @@
 #include "board/scene/SceneManager.h"
 #include "core/trace/TracePoint.h"
 #include "engine/tx2d/TXGraphics.h"
-#include "engine/txcamera/TXFreeLookCamera.h"
+#include "engine/txcamera/TXAnimatedCamera.h"
 #include "engine/txrender/TXRenderer.h"
 #include "engine/txscene/TXSceneGraph.h"
 #include "files/localization/LocalizationManager.h"
