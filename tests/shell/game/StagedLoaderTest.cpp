@@ -6,6 +6,7 @@
 #include "engine/txrender/TXShaderProgram.h"
 #include "flow/GameController.h"
 #include "flow/GameState.h"
+#include "flow/Utils.h"
 #include "net/vNetFuns.h"
 #include "shell/game/app/ShaderManager.h"
 
@@ -80,7 +81,7 @@ TEST_F(StagedLoader, StepsDoTheirWork)
     ASSERT_NE(View().freeLookCamera(), nullptr);
     EXPECT_FLOAT_EQ(View().freeLookCamera()->minPitch, -1.4835298f);
     EXPECT_EQ(GameController::getSelectedRuleSet(), "Devavor");
-    EXPECT_EQ(Calls("Utils::initParticleSystem(1, 1)"), 1);
+    EXPECT_NE(Utils::s_pParticleSystem, nullptr);
     EXPECT_NE(vNetFuns::getMyNetId(), 0u);
     for (int i = 0; i < VantryEAGLView::kLoadedStep - VantryEAGLView::kFirstLoadStep; ++i)
         EXPECT_GE(View().loadStepSeconds()[i], 0.0f) << "step " << i - 4;
