@@ -86,7 +86,7 @@ TEST_F(TXGLES20DrawTest, EveryBuiltInAndBundledProgramCompilesAndLinks)
         EXPECT_TRUE(renderer().getFFPProgram(p)->isCompiled()) << "built-in program " << p;
     }
     TXFileManager* files = TXFileManager::getInstance();
-    files->addSearchLocation(TXFileManager::kLocationApplication, DAVIVOV_BUNDLE_DIR);
+    files->addSearchLocation(TXFileManager::kLocationApplication, DAVIVOV_BUNDLE_DIR "/Vantry");
     const char* names[] = {"simple", "basic3d", "lightmap", "global_illum", "global_illum_tex",
         "global_illum_nm", "global_illum_tex_nm", "global_illum_tex_nm_sm", "global_illum_tex_sm",
         "board", "dice"};
