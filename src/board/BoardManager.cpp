@@ -101,17 +101,39 @@ int BoardManager::getRuleSetValue(int index) const
     return (index >= 0 && index < 5) ? m_iRuleSetValues[index] : 0;
 }
 
-void BoardManager::teleportToken(short /*seat*/, short /*square*/) { }
-
-void BoardManager::upgradeToken(bool /*animate*/, short /*seat*/, bool /*flag*/) { }
-
-void BoardManager::downgradeToken(
-    bool /*animate*/, short /*seat*/, bool /*a*/, bool /*b*/, bool /*c*/)
+void BoardManager::teleportToken(short seat, short square)
 {
+    if (m_pSceneCalls != nullptr)
+        (this->*m_pSceneCalls->teleportToken)(seat, square);
 }
 
-void BoardManager::setMortgagedProperty(short /*square*/, short /*seat*/, int /*state*/) { }
+void BoardManager::upgradeToken(bool /*animate*/, short seat, bool local)
+{
+    if (m_pSceneCalls != nullptr)
+        (this->*m_pSceneCalls->upgradeToken)(seat, local);
+}
 
-void BoardManager::propChangedOwners(short /*square*/) { }
+void BoardManager::downgradeToken(
+    bool /*animate*/, short seat, bool local, bool immediate, bool noMove)
+{
+    if (m_pSceneCalls != nullptr)
+        (this->*m_pSceneCalls->downgradeToken)(seat, local, immediate, noMove);
+}
 
-void BoardManager::setPropertyOwners() { }
+void BoardManager::setMortgagedProperty(short square, short seat, int state)
+{
+    if (m_pSceneCalls != nullptr)
+        (this->*m_pSceneCalls->setMortgagedProperty)(square, seat, state);
+}
+
+void BoardManager::propChangedOwners(short square)
+{
+    if (m_pSceneCalls != nullptr)
+        (this->*m_pSceneCalls->propChangedOwners)(square);
+}
+
+void BoardManager::setPropertyOwners()
+{
+    if (m_pSceneCalls != nullptr)
+        (this->*m_pSceneCalls->setPropertyOwners)();
+}

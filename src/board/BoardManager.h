@@ -108,15 +108,25 @@ public:
 
     DiceManager& getDiceManager() { return m_Dice; }
 
-    // Visual updates asked for by the rules model; the 3-D scene fills them in.
-    bool isAnimating() const { return false; }
+    // Visual updates asked for by the rules model. They reach the scene half
+    // through the calls `init` installs; without a scene they change nothing.
     bool isChangingToken() const { return m_bTokenChanging || m_bTokenChangePending; }
     void teleportToken(short seat, short square);
-    void upgradeToken(bool animate, short seat, bool flag);
-    void downgradeToken(bool animate, short seat, bool a, bool b, bool c);
+    void upgradeToken(bool animate, short seat, bool local);
+    void downgradeToken(bool animate, short seat, bool local, bool immediate, bool noMove);
     void setMortgagedProperty(short square, short seat, int state);
     void propChangedOwners(short square);
     void setPropertyOwners();
+
+    // The scene half's side of the calls above.
+    struct SceneCalls {
+        void (BoardManager::*teleportToken)(short seat, short square);
+        void (BoardManager::*upgradeToken)(short seat, bool local);
+        void (BoardManager::*downgradeToken)(short seat, bool local, bool immediate, bool noMove);
+        void (BoardManager::*setMortgagedProperty)(short square, short seat, int state);
+        void (BoardManager::*propChangedOwners)(short square);
+        void (BoardManager::*setPropertyOwners)();
+    };
 
     // ---- Everything below is the board's scene (board/scene) ----
 
@@ -154,7 +164,9 @@ public:
     // Names of required nodes or models the last load did not find.
     const std::string& getMissingNodes() const { return m_MissingNodes; }
 
+    // The board's frame step; true while anything on the board still moves.
     void update(float dt);
+    bool isAnimating() const;
     void setGameStateCopy(int state) { m_iGameStateCopy = state; }
     void orientationChanged();
     void setupMainMenu();
@@ -162,6 +174,8 @@ public:
 
     // Starts a throw; the values reach the rules model through finishDiceRoll.
     void rollDice(bool byTouch);
+    void updateDice(float dt);
+    bool isDiceRolling() const { return m_bDiceRolling; }
     void cancelDice(bool resetToHand);
     void diceReleased();
     void updateDiceTexture();
@@ -170,6 +184,9 @@ public:
     int lookAtCurrentPlayer(float seconds);
     int lookAtCurrentToken(float seconds);
     int lookAtPropertyGroup(short square, float seconds);
+    void FollowToken();
+    // A touch skips a playing intro or resume flight; true when one was.
+    bool cancelIntroResumeCam();
     void startCinematicCam(int kind);
     void startCinematicStartCam(int kind);
     static bool IsHalfBoardByDefault();
@@ -178,7 +195,7 @@ public:
     CameraZoomType getCameraZoomType() const { return m_eCameraZoomType; }
     void setCameraZoomType(CameraZoomType type) { m_eCameraZoomType = type; }
     void ChangeToBoardCamera(int camera);
-    bool isPropertyCamAnimating() const { return false; }
+    bool isPropertyCamAnimating() const;
     void resetPropertyViewTimer();
     void backUpCamera();
     void restoreCameraFromBackup(float seconds);
@@ -214,6 +231,14 @@ public:
     static int GetCornerFourSquareIndex(bool rush) { return rush ? 24 : 30; }
 
     void moveToken(short seat);
+    // Per-frame steps of a move and of a speed-board level change.
+    void updateTokenPosition(float dt);
+    void updateTokenChange(float dt);
+    bool isTokenMoving() const;
+    bool isLevelChangeInProgress() const;
+    void setPlayerToken(short seat, bool level2);
+    // Token highlights show while a board camera drives the scene.
+    bool shouldShowTokenHighlights() const;
     int rushSkipAnimCheckPassGo(short seat);
     void skipAnimCheckPassGo(short seat);
     void TokenUpdateOnPassGoSkipAnim();
@@ -226,12 +251,23 @@ public:
     bool isTokenStopQueued() const { return false; }
     bool isMoveHeld() const { return false; }
 
+    // One building slot's frame step.
+    void processBuilding(Building& slot, float dt);
     void buildHouses(short square);
     void buildHouses();
     void processBuildingChanges(short square);
     void clearBuildingsFromScene();
     void buildDemoBuildings(short square);
     void dealCards();
+    void updateCard(float dt);
+    bool areCardsMoving() const;
+    void setPropertyOwner(short square);
+    // The square under a screen point (its rectangle within 0.2 units; the
+    // alternate rectangles when asked), or -1.
+    int getPropertyAt(float x, float y, bool alternate);
+    // The square whose centre is nearest to the board point under a screen
+    // point, nearer than `radius`, or -1.
+    int getNearestProperty(float x, float y, bool ownableOnly, float radius);
     void setupMoneyStacksForNewGame();
     void spawnMarkerParticle(short square);
     void checkPropVantry(short square);
@@ -299,6 +335,14 @@ private:
     int gameType() const;
     bool isTableTopMode() const;
     static void shutdownScene(BoardManager* board);
+    // The rules model's visual requests, answered by the scene half.
+    static const SceneCalls s_SceneCalls;
+    void teleportTokenOnBoard(short seat, short square);
+    void upgradeTokenOnBoard(short seat, bool local);
+    void downgradeTokenOnBoard(short seat, bool local, bool immediate, bool noMove);
+    void setMortgagedPropertyOnBoard(short square, short seat, int state);
+    void propChangedOwnersOnBoard(short square);
+    void setPropertyOwnersOnBoard();
 
     bool m_bRushBoard = false;
     bool m_bTokenChanging = false;
@@ -387,4 +431,8 @@ private:
     short m_sSelectedProperty = -1;
     std::string m_MissingNodes;
     void (*m_pfnShutdown)(BoardManager*) = nullptr;
+    const SceneCalls* m_pSceneCalls = nullptr;
+    // Squares whose owner marker waits for asyncSetProperty (bit = square).
+    uint64_t m_uDeferredOwners = 0;
+    bool m_bDiceRolling = false;
 };

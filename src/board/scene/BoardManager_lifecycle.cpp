@@ -33,6 +33,19 @@ int screenSizeClass()
     return BoardManager::s_pfnScreenSizeClass != nullptr ? BoardManager::s_pfnScreenSizeClass() : 4;
 }
 
+} // namespace
+
+const BoardManager::SceneCalls BoardManager::s_SceneCalls = {
+    &BoardManager::teleportTokenOnBoard,
+    &BoardManager::upgradeTokenOnBoard,
+    &BoardManager::downgradeTokenOnBoard,
+    &BoardManager::setMortgagedPropertyOnBoard,
+    &BoardManager::propChangedOwnersOnBoard,
+    &BoardManager::setPropertyOwnersOnBoard,
+};
+
+namespace {
+
 template <typename T> void deleteAndClear(T*& p)
 {
     delete p;
@@ -58,6 +71,7 @@ void BoardManager::init(EventHandler* controller, Game* game, SceneManager* scen
         const int size = screenSizeClass();
         m_eCameraZoomType = size >= 1 && size <= 3 ? kZoomHalfBoard : kZoomFullBoard;
         m_pfnShutdown = &BoardManager::shutdownScene;
+        m_pSceneCalls = &s_SceneCalls;
         m_Dice.init(false);
     }
     m_pTokenFollowCamera->setBoard(this, game);
@@ -82,6 +96,7 @@ void BoardManager::shutdownScene(BoardManager* board)
     board->shutdown();
     board->releaseLoadedMaterials();
     board->m_pfnShutdown = nullptr;
+    board->m_pSceneCalls = nullptr;
 }
 
 void BoardManager::releaseLoadedMaterials()

@@ -12,3 +12,22 @@ void Token::setHiliColor(const float colour[4])
     for (int i = 0; i < 4; ++i)
         m_afHiliColor[i] = colour[i];
 }
+
+void Token::update(float) { }
+
+void Token::setHighlighted(bool) { }
+
+int Token::getState() const
+{
+    return 0;
+}
+
+int Token::getAnimation() const
+{
+    return 0;
+}
+
+bool Token::isAnimationCompleted() const
+{
+    return true;
+}

@@ -22,6 +22,15 @@ public:
     void setHiliColor(const float colour[4]);
     const float* getHiliColor() const { return m_afHiliColor; }
 
+    // The token's frame step (animation, effects, highlight).
+    void update(float dt);
+    // The current seat's token is highlighted.
+    void setHighlighted(bool on);
+    int getState() const;
+    int getAnimation() const;
+    // The last animation played to its end.
+    bool isAnimationCompleted() const;
+
 private:
     tarnex::TXGraphObject* m_pNode = nullptr;
     float m_afHiliColor[4] = {1, 1, 1, 1};
