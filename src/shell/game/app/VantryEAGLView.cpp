@@ -27,7 +27,7 @@ using tarnex::TXViewStack;
 void VantryEAGLView::setGameController(GameController* controller)
 {
     m_pGameController = controller;
-    UIManager::instantiate(this, controller);
+    m_pMainViewController = UIManager::instantiate(this, controller)->m_pMainViewController;
 }
 
 void VantryEAGLView::update(float dt)
@@ -112,6 +112,7 @@ void VantryEAGLView::dealloc()
     delete m_pFreeLookCamera;
     m_pFreeLookCamera = nullptr;
     UIManager::destroy();
+    m_pMainViewController = nullptr;
     if (m_pGameController != nullptr) {
         GameController::DestroyInstance();
         m_pGameController = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/txrender/TXRenderer.h"
 #include "engine/txscene/TXSceneGraph.h"
 #include "files/localization/LocalizationManager.h"
+#include "flow/BaseViewController.h"
 #include "flow/GameController.h"
 #include "flow/UIManager.h"
 #include "flow/Utils.h"
@@ -162,6 +163,10 @@ void VantryEAGLView::runLoadStep(int step)
     case 6:
         if (UIManager* ui = UIManager::getInstance())
             ui->loadView(0);
+        break;
+    case 7:
+        if (UIManager* ui = UIManager::getInstance(); ui != nullptr && ui->m_viewControllers)
+            ui->m_viewControllers->unloadViews();
         break;
     case 46:
         if (m_pGameController != nullptr)
