@@ -21,6 +21,7 @@
 
 class EventHandler;
 class Game;
+class IBoardSquaresHost;
 class SceneManager;
 class Token;
 class JailBars;
@@ -34,6 +35,7 @@ class ManageCamera;
 namespace tarnex {
 class TX3DFile;
 class TXAnimatedCamera;
+class TXCamera;
 class TXCameraController;
 class TXGraphObject;
 class TXMaterial;
@@ -258,9 +260,19 @@ public:
     void processBuildingChanges(short square);
     void clearBuildingsFromScene();
     void buildDemoBuildings(short square);
+    // Puts every title-deed and jail card on its owner's pile or in the bank;
+    // while a card moves, the deal runs once it has arrived.
     void dealCards();
+    // Card `card` (a square of the current board, then the two jail cards) to
+    // seat `owner` 0 to 3, the bank (-1) or in front of the camera (-2).
+    void moveCard(short card, short owner, bool animate, float duration, float offset);
+    // Where a card lies for an owner; false (the bank) for a card index
+    // outside the current board's cards.
+    bool getCardLocation(short card, short owner, tarnex::TXVector3& position,
+        tarnex::TXVector4& rotation, float offset) const;
     void updateCard(float dt);
-    bool areCardsMoving() const;
+    bool areCardsMoving() const { return m_bCardsMoving; }
+    bool isDealAgainPending() const { return m_bDealAgain; }
     void setPropertyOwner(short square);
     // The square under a screen point (its rectangle within 0.2 units; the
     // alternate rectangles when asked), or -1.
@@ -268,6 +280,16 @@ public:
     // The square whose centre is nearest to the board point under a screen
     // point, nearer than `radius`, or -1.
     int getNearestProperty(float x, float y, bool ownableOnly, float radius);
+    // The same for a point (x, z) of the board plane; the lower square wins
+    // a tie.
+    int getNearestTile(float x, float z, bool ownableOnly, float radius) const;
+    // Screen pixels (y down) of a point through the scene's camera; false
+    // without a camera or for a point behind it.
+    bool getVectorInScreenCoordinate(const tarnex::TXVector3& p, float& sx, float& sy) const;
+    bool getPropertyScreenCoordinate(short square, float& sx, float& sy) const;
+    // Screen extent from a square's centre to its outer end, in y when
+    // `vertical`, else in x; 0 when it cannot be projected.
+    float getPropertyHalfDimentionInScreenCoordinate(int square, bool vertical) const;
     void setupMoneyStacksForNewGame();
     void spawnMarkerParticle(short square);
     void checkPropVantry(short square);
@@ -286,7 +308,14 @@ public:
     StampState getStampState() const { return m_eStampState; }
     void setStampSquare(short square) { m_sStampSquare = square; }
     void showSlotLayer(int group, bool visible);
+    // Reveals a deferred owner marker: deals, celebrates and shows it.
     void asyncSetProperty(short square);
+    // Bit n set: square n's owner marker waits for asyncSetProperty.
+    uint64_t getDeferredOwners() const { return m_uDeferredOwners; }
+    short getStampSquare() const { return m_sStampSquare; }
+    // Without a host no call is overridden, no notice is taken and no sound
+    // plays.
+    void setSquaresHost(IBoardSquaresHost* host) { m_pSquaresHost = host; }
     short getSelectedProperty() const { return m_sSelectedProperty; }
     void setJailBarsState(int state, bool show);
     // World position of a square's building-slot (0) or property (1) node.
@@ -304,6 +333,12 @@ public:
     tarnex::TXGraphObject* getMortgageMarkerNode(int s) const { return m_apMortgageNodes[s]; }
     tarnex::TXGraphObject* getProbabilityNode(int s) const { return m_apProbabilityNodes[s]; }
     tarnex::TXTexture* getCardTexture(int s) const { return m_apCardTextures[s]; }
+    tarnex::TXMaterial* getOwnerMaterial(int seat) const { return m_apOwnerMaterials[seat]; }
+    // 0 the complete-group material, 1 its overlay.
+    tarnex::TXMaterial* getCompleteGroupMaterial(int k) const
+    {
+        return k == 0 ? m_pCompleteGroupMaterial : m_pCompleteGroupOverlayMaterial;
+    }
     tarnex::TXTexture* getBoardTexture() const { return m_pBoardTexture; }
     Building* getBuildingRow(int s) const { return m_apBuildingRows[s]; }
     JailBars* getJailBars() const { return m_pJailBars; }
@@ -343,6 +378,14 @@ private:
     void setMortgagedPropertyOnBoard(short square, short seat, int state);
     void propChangedOwnersOnBoard(short square);
     void setPropertyOwnersOnBoard();
+    // The scene graph's current camera, null when there is none.
+    tarnex::TXCamera* sceneCamera() const;
+    // Centre of a square's tile on the board plane (y = 0).
+    tarnex::TXVector3 tileCentre(int square) const;
+    // The owner's seat material on the marker, then the complete-group
+    // materials when `complete`.
+    void dressOwnerMarker(tarnex::TXGraphObject* marker, short owner, bool complete);
+    bool isOwnerMarkerDeferred(int square) const;
 
     bool m_bRushBoard = false;
     bool m_bTokenChanging = false;
@@ -402,7 +445,21 @@ private:
     ManageCamera* m_pManageCameraHoriz = nullptr;
     int m_iManageStop = 0;
     DiceManager m_Dice;
+    // The card on its way (card index of the current board).
+    struct CardMove {
+        short card = -1;
+        float elapsed = 0.0f;
+        float duration = 0.0f;
+        tarnex::TXVector3 start;
+        tarnex::TXVector3 end;
+        tarnex::TXVector4 startRotation;
+        tarnex::TXVector4 endRotation;
+    };
+    CardMove m_CardMove;
+    bool m_bCardsMoving = false;
+    bool m_bDealAgain = false;
     short m_sShownCard = -1;
+    IBoardSquaresHost* m_pSquaresHost = nullptr;
     tarnex::TXTexture* m_apCardTextures[kClassicSquareCount] = {};
     // Diffuse, second diffuse, specular, second specular.
     tarnex::TXTexture* m_apCubeMaps[4] = {};

@@ -13,6 +13,7 @@
 // _touch, _save, _services, _update, _poll*, _support, _farcast.
 
 #include "board/BoardManager.h"
+#include "board/IBoardSquaresHost.h"
 #include "board/IDiceHost.h"
 #include "files/tuning/OverrrideSystemManager.h"
 #include "flow/GameState.h"
@@ -55,7 +56,8 @@ class GameController : public EventHandler,
                        public Qorv::OverrrideSystemManager,
                        public Qorv::FarcastPkg::FarcastObserver,
                        public ISaveGameHost,
-                       public IDiceHost {
+                       public IDiceHost,
+                       public IBoardSquaresHost {
 public:
     // Bits of m_uFlags.
     enum Flag : uint32_t {
@@ -242,6 +244,11 @@ public:
     void playSFX(int sound) override;
     void getPickingRay(tarnex::TXCamera* camera, int x, int y, tarnex::TXVector3& start,
         tarnex::TXVector3& direction) override;
+
+    // ---- What the board's markers and cards ask (GameController_squareshost.cpp) ----
+    bool isBoardCallOverridden() const override;
+    void noteHumanCompletedGroup() override { m_bHumanCompletedGroup = 1; }
+
     void StartAssetsDownload();
     void userAgreesCoppa(int age);
     void setPaused(bool paused);
@@ -270,7 +277,7 @@ public:
 
     // ---- Support (GameController_support.cpp) ----
     void updateSound(float dt);
-    void playPropertyBoughtSound();
+    void playPropertyBoughtSound() override;
     void playScrollerScrollSound();
     void stopSFX(int sound, bool force);
     bool shouldShowTutorials() const;
