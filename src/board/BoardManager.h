@@ -26,6 +26,7 @@ class SceneManager;
 class Token;
 class JailBars;
 class Building;
+enum BuildingState : uint8_t;
 class TokenFollowCamera;
 class TokenFollowCameraTT;
 class CinematicCamera;
@@ -143,6 +144,9 @@ public:
     // The controller's selected rule set (board-elements set name); unset:
     // the rules model's rule set name.
     static std::string (*s_pfnSelectedRuleSet)();
+    // The square whose group the controller's build screen manages; the game
+    // flow installs it, unset reads as none (-1).
+    static short (*s_pfnManagedSquare)(EventHandler* controller);
 
     // Board loading: startGame puts the step to 0, then each updateLoading
     // performs one step until the step reads kLoadingReady.
@@ -299,14 +303,18 @@ public:
     void setPlayerMoneyStackShadowVisible(int seat, bool visible);
     void setPropertyHighlight(int square, int level);
     void highlightPropGroup(int group);
+    // Stores the house counts of the group's squares; restoring sets their
+    // slots from the rules model again.
     void backUpBuildings(int group, bool flag);
     void restoreBuildingsFromBackUp(int group);
+    uint8_t getBuildingBackup(int s) const { return m_aBuildingBackup[s]; }
     // 1 when some square of the group has a staged building change.
     int housesBeingBuilt(int group);
     void setBoardSpecVisible(bool visible);
     void setStampState(StampState state);
     StampState getStampState() const { return m_eStampState; }
     void setStampSquare(short square) { m_sStampSquare = square; }
+    // Shows or hides the empty-slot markers of the group's squares.
     void showSlotLayer(int group, bool visible);
     // Reveals a deferred owner marker: deals, celebrates and shows it.
     void asyncSetProperty(short square);
@@ -317,6 +325,7 @@ public:
     // plays.
     void setSquaresHost(IBoardSquaresHost* host) { m_pSquaresHost = host; }
     short getSelectedProperty() const { return m_sSelectedProperty; }
+    // JailBars::State; `show` makes the bars visible.
     void setJailBarsState(int state, bool show);
     // World position of a square's building-slot (0) or property (1) node.
     void getSquareNodePosition(short square, int node, float out[3]) const;
@@ -340,7 +349,15 @@ public:
         return k == 0 ? m_pCompleteGroupMaterial : m_pCompleteGroupOverlayMaterial;
     }
     tarnex::TXTexture* getBoardTexture() const { return m_pBoardTexture; }
+    // The square's kBuildingsPerRow slots, null for a square without buildings.
     Building* getBuildingRow(int s) const { return m_apBuildingRows[s]; }
+    tarnex::TXMaterial* getAddPreviewMaterial() const { return m_pAddPreviewMaterial; }
+    tarnex::TXMaterial* getRemovePreviewMaterial() const { return m_pRemovePreviewMaterial; }
+    // The environment-map material of the lit board elements and buildings;
+    // null without the programs that draw it.
+    tarnex::TXMaterial* getCommonBuildingMaterial() const { return m_pCommonBuildingMaterial; }
+    // Diffuse, second diffuse, specular and second specular cube maps.
+    tarnex::TXTexture* getCubeMap(int i) const { return m_apCubeMaps[i]; }
     JailBars* getJailBars() const { return m_pJailBars; }
     const tarnex::TXRectF& getTileRect(int s) const { return m_aTileRects[s]; }
     const tarnex::TXRectF& getBandRect(int s) const { return m_aBandRects[s]; }
@@ -362,6 +379,11 @@ private:
     void cacheSquareNodes();
     void cacheDiceAndShadows();
     void destroyBuildingNodes();
+    void createBuildingRows();
+    void setBuildingState(Building* building, BuildingState state);
+    void setBuildingPosition(Building* building, int square, int slot);
+    void makeProgramMaterials();
+    void loadCubeMaps(const std::string& environmentName);
     void deleteTokens();
     void deleteBoardCameras();
     void releaseModifierMaterials();

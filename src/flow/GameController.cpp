@@ -127,6 +127,10 @@ void GameController::init(SceneManager* scene)
     m_BoardManager.setPassGoCallback(&GameController::PassGoCB, this);
     m_BoardManager.getDiceManager().setHost(this);
     m_BoardManager.setSquaresHost(this);
+    BoardManager::s_pfnManagedSquare = [](EventHandler* controller) {
+        return controller != nullptr ? static_cast<GameController*>(controller)->m_iBuildSquare
+                                     : short(-1);
+    };
     m_bNetResyncPending = 0;
     m_bWaitForDialogs = 1;
     optionsLoad();

@@ -8,12 +8,21 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 using Vec3f = std::array<float, 3>;
 
 // A box mesh of the given size centred on the node, with texture
 // coordinates over each face.
 Json::Value BoxMesh(const Vec3f& size, const std::string& material);
+// One box of a mesh made of several: its centre and size in the node's
+// space, turned by `tiltX` radians about the x axis (a roof's ridge).
+struct Box {
+    Vec3f centre;
+    Vec3f size;
+    float tiltX = 0.0f;
+};
+Json::Value BoxesMesh(const std::vector<Box>& boxes, const std::string& material);
 // A node with a box mesh.
 Json::Value BoxNode(const std::string& name, const Vec3f& position, const Vec3f& size,
     const std::string& material, const std::string& parent = "");

@@ -1,9 +1,10 @@
 // boardmodel SOURCES_DIR BUNDLE_DIR
 // Writes the model sources of the board, its elements, dice, buildings,
-// camera flights and the galley environment as modeltool JSON into
+// jail bars, camera flights and the galley environment as modeltool JSON into
 // SOURCES_DIR, and their textures (PVR) into the bundle's asset sets. The
 // shapes are simple boxes; the node names are the ones the game looks up.
 
+#include "Pieces.h"
 #include "Shapes.h"
 
 #include <cmath>
@@ -197,28 +198,6 @@ Json::Value Dice(const std::vector<std::string>& names)
     return v;
 }
 
-// A building, optionally rising out of (or sinking into) the board.
-Json::Value Building(const std::string& name, const Vec3f& size, const Vec3f& colour, int motion)
-{
-    Json::Value v = NewSource();
-    v["materials"].append(Material(name, colour));
-    v["nodes"].append(BoxNode(name, {0, size[1] / 2, 0}, size, name));
-    if (motion != 0) {
-        Json::Value a;
-        a["node"] = name;
-        a["frames"] = 15;
-        for (int k = 0; k < 2; ++k) {
-            Json::Value key;
-            key["frame"] = k * 14;
-            const bool up = (k == 1) == (motion > 0);
-            key["scale"] = Vec({1, up ? 1.0f : 0.01f, 1});
-            a["keys"].append(key);
-        }
-        v["animations"].append(a);
-    }
-    return v;
-}
-
 // A camera flight over `frames` frames along eye positions, each looking at
 // the board's centre.
 Json::Value Flight(const std::string& node, int frames, const std::vector<Vec3f>& eyes)
@@ -302,6 +281,11 @@ void Textures(Writer& w)
         {Framed(256, 256, {0.9f, 0.86f, 0.78f}, {0.6f, 0.3f, 0.1f})});
     w.texture(e + "textures/card_blank.pvr", {Framed(64, 128, {1, 1, 0.96f}, {0.3f, 0.3f, 0.3f})});
     w.texture(e + "textures/stamphead.pvr", {Solid(16, {0.7f, 0.15f, 0.15f})});
+    w.texture(e + "textures/stampbase.pvr", {Solid(16, {0.45f, 0.3f, 0.18f})});
+    std::vector<std::pair<std::string, RgbaImage>> pieces;
+    PieceTextures(pieces);
+    for (const auto& [file, image] : pieces)
+        w.texture(e + file, {image});
     w.texture(e + "textures/dice.pvr", {Framed(64, 64, {1, 1, 1}, {0.85f, 0.85f, 0.85f})});
     const std::string g = std::string(kEnvironment) + "/";
     w.texture(
@@ -332,21 +316,19 @@ int main(int argc, char** argv)
     w.model("board_elements_common", CommonElements());
     w.model("dice", Dice({"die01", "die02"}));
     w.model("speed_die", Dice({"die03", "die04"}));
-    w.model("house_slot", Building("house_slot", {1.2f, 0.02f, 1.2f}, {0.8f, 0.8f, 0.8f}, 0));
-    const Vec3f green {0.2f, 0.6f, 0.25f}, red {0.8f, 0.15f, 0.1f};
-    w.model("house", Building("house", {1, 1, 1.2f}, green, 0));
-    w.model("house_build", Building("house", {1, 1, 1.2f}, green, 1));
-    w.model("house_destroy", Building("house", {1, 1, 1.2f}, green, -1));
-    w.model("hotel", Building("hotel", {1.4f, 1.3f, 2.6f}, red, 0));
-    w.model("hotel_build", Building("hotel", {1.4f, 1.3f, 2.6f}, red, 1));
-    w.model("hotel_destroy", Building("hotel", {1.4f, 1.3f, 2.6f}, red, -1));
-    for (int level = 1; level <= 4; ++level) {
-        const std::string base = "rush_hotel" + std::to_string(level);
-        const Vec3f size {1.2f, 0.8f + 0.4f * float(level), 2.0f};
-        w.model(base, Building(base, size, red, 0));
-        w.model(base + "_build", Building(base, size, red, 1));
-        w.model(base + "_destroy", Building(base, size, red, -1));
-    }
+    w.model("house_slot", SlotModel());
+    const auto building = [&w](const std::string& file, const std::string& kind) {
+        w.model(file, BuildingModel(kind, 0));
+        w.model(file + "_build", BuildingModel(kind, 1));
+        w.model(file + "_destroy", BuildingModel(kind, -1));
+    };
+    building("house", "house");
+    building("hotel", "hotel");
+    for (int level = 1; level <= 4; ++level)
+        building("rush_hotel" + std::to_string(level), "hotel_0" + std::to_string(level));
+    w.model("jail_bars", JailBarsModel(0));
+    w.model("jail_bars_build", JailBarsModel(1));
+    w.model("jail_bars_destroy", JailBarsModel(2));
     w.model("camera_tabletop_intro",
         Flight("CameraTabletop", 90, {{0, 120, 120}, {60, 100, 60}, {0, 160, 2}}));
     w.model("camera_go_to_jail",

@@ -3,6 +3,7 @@
 #include "board/BoardManager.h"
 #include "board/scene/BoardSceneUtil.h"
 #include "board/scene/CinematicCamera.h"
+#include "board/scene/JailBars.h"
 #include "board/scene/ManageCamera.h"
 #include "board/scene/SceneManager.h"
 #include "board/scene/Token.h"
@@ -220,20 +221,18 @@ void BoardManager::unloadBoard()
         m_apOwnerMarkerNodes[s] = m_apHighlightNodes[s] = m_apProbabilityNodes[s] = nullptr;
         m_apMortgageNodes[s] = nullptr;
     }
+    // The bars' nodes go with the board-elements tree, their clips here.
+    deleteAndClear(m_pJailBars);
     if (m_pBoardElementsRoot != nullptr)
         m_pBoardElementsRoot->destroy();
     m_pBoardElementsRoot = nullptr;
+    // The renderer's texture bindings would keep the last textures used.
+    if (tarnex::TXRenderer::s_pInstance != nullptr)
+        tarnex::TXRenderer::s_pInstance->unbindAllTextures();
     if (tarnex::TXResourceManager* cache = tarnex::TXResourceManager::getInstance())
         cache->resCacheClean(0xFFFFFFFFu);
     m_bBoardActive = false;
     m_BoardElementsSetName.clear();
-}
-
-void BoardManager::destroyBuildingNodes()
-{
-    // Building rows are made only once buildings exist in the scene.
-    for (auto*& row : m_apBuildingRows)
-        row = nullptr;
 }
 
 void BoardManager::loadPropMortTex(const char* textureName)

@@ -137,6 +137,8 @@ TEST_F(BoardLoadingTest, BoardArtValuesAndTheBoardTextureSize)
 
 TEST_F(BoardLoadingTest, UnloadingEmptiesTheResourceCache)
 {
+    // With every material the game's programs let the board make.
+    ProgramTable programs(renderer());
     load(3, true);
     EXPECT_GT(tarnex::TXResourceManager::getInstance()->size(), 0u);
     // The environment goes with the next load's scene reset; take it first.

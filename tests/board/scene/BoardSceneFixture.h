@@ -4,12 +4,14 @@
 // a four-seat game with the bundle's rule pack, and the board wired to them.
 
 #include "board/BoardManager.h"
+#include "board/scene/BasePrograms.h"
 #include "board/scene/SceneManager.h"
 #include "engine/EngineGl.h"
 #include "engine/txbuffer/TXBufferAllocator.h"
 #include "engine/txbuffer/TXBufferObject.h"
 #include "engine/txfile/TXFileManager.h"
 #include "engine/txfile/TXResourceManager.h"
+#include "engine/txrender/TXShaderProgram.h"
 #include "engine/txscene/TXSceneGraph.h"
 #include "engine/txscreen/TXDeviceInfo.h"
 #include "files/localization/ILanguageSource.h"
@@ -27,6 +29,35 @@ namespace BoardSceneTest {
 class English : public Qorv::Localization::ILanguageSource {
 public:
     const char* GetLanguage() override { return "en"; }
+};
+
+// Programs standing in for the application's table of base programs while
+// it lives, so that the board makes the materials that name them. They are
+// never compiled: a test that installs them draws nothing.
+class ProgramTable {
+public:
+    explicit ProgramTable(tarnex::TXRenderer& renderer)
+    {
+        for (auto& program : s_programs)
+            program = renderer.createShaderProgram();
+        BasePrograms::install(&lookup);
+    }
+    ~ProgramTable()
+    {
+        BasePrograms::install(nullptr);
+        for (auto& program : s_programs)
+            program = nullptr;
+    }
+    ProgramTable(const ProgramTable&) = delete;
+    ProgramTable& operator=(const ProgramTable&) = delete;
+    static tarnex::TXShaderProgram* lookup(int slot)
+    {
+        return slot >= 0 && slot < kSlots ? s_programs[slot].get() : nullptr;
+    }
+
+private:
+    static constexpr int kSlots = 11;
+    static inline TXSmartPointer<tarnex::TXShaderProgram> s_programs[kSlots];
 };
 
 class BoardSceneFixture : public EngineTest::HeadlessRendererTest {

@@ -5,6 +5,7 @@
 // events.
 #include "shell/game/app/VantryEAGLView.h"
 
+#include "board/scene/BasePrograms.h"
 #include "board/scene/SceneManager.h"
 #include "core/trace/TracePoint.h"
 #include "engine/tx2d/TXGraphics.h"
@@ -53,8 +54,9 @@ void ProcessUI()
         ui->processEvents();
 }
 
-// Starts the base shader programs and makes program 1 the renderer's
-// default, when the renderer runs programs.
+// Starts the base shader programs, makes program 1 the renderer's default
+// and lends the table to the board's materials, when the renderer runs
+// programs.
 void StartShaders()
 {
     tarnex::TXRenderer* renderer = tarnex::TXRenderer::s_pInstance;
@@ -62,6 +64,7 @@ void StartShaders()
         return;
     ShaderManager::startup();
     renderer->setCustomBaseProgram(ShaderManager::baseProgram(ShaderManager::kBasic3D));
+    BasePrograms::install(&ShaderManager::baseProgram);
 }
 
 void LoadRuleSet(GameController* controller)
