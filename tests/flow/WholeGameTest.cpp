@@ -97,7 +97,7 @@ TEST_P(WholeGame, PlaysToGameOverTheSameWayForASeed)
 
 INSTANTIATE_TEST_SUITE_P(Controller, WholeGame,
     ::testing::Values(
-        GameCase {"FourComputersClassic", kGameTypeClassic, -1, 11, 0x229d426646f37abbull},
-        GameCase {"FourComputersSpeedBoard", kGameTypeSpeedBoard, -1, 11, 0x3b088884bd474395ull},
-        GameCase {"AHumanAmongComputers", kGameTypeClassic, 1, 11, 0x28fcec0468c11d85ull}),
+        GameCase {"FourComputersClassic", kGameTypeClassic, -1, 11, 0xd8904caacef3a32eull},
+        GameCase {"FourComputersSpeedBoard", kGameTypeSpeedBoard, -1, 11, 0x9ecdcda7e47a0184ull},
+        GameCase {"AHumanAmongComputers", kGameTypeClassic, 1, 11, 0xae72cb5239a0c640ull}),
     [](const ::testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });

@@ -75,6 +75,8 @@ Json::Value NewSource()
     return v;
 }
 
+// `file` is named without its extension: the engine's texture loader adds
+// ".pvr" (or ".png") itself.
 void AddTexture(Json::Value& source, const std::string& file)
 {
     Json::Value t;
@@ -134,12 +136,12 @@ void MoneyAndCards(Json::Value& nodes)
 Json::Value BoardElements()
 {
     Json::Value v = NewSource();
-    for (const char* t : {"board_base.pvr", "board_rush_base.pvr", "card_blank.pvr"})
+    for (const char* t : {"board_base", "board_rush_base", "card_blank"})
         AddTexture(v, t);
     Json::Value& m = v["materials"];
-    m.append(Material("Board", {1, 1, 1}, "board_base.pvr"));
-    m.append(Material("BoardRush", {1, 1, 1}, "board_rush_base.pvr"));
-    m.append(Material("Card", {1, 1, 1}, "card_blank.pvr"));
+    m.append(Material("Board", {1, 1, 1}, "board_base"));
+    m.append(Material("BoardRush", {1, 1, 1}, "board_rush_base"));
+    m.append(Material("Card", {1, 1, 1}, "card_blank"));
     m.append(Material("Marker", {0.9f, 0.9f, 0.9f}));
     m.append(Material("Shadow", {0, 0, 0}, "", true));
     m.append(Material("Probability", {0.95f, 0.8f, 0.2f}));
@@ -178,8 +180,8 @@ Json::Value BoardElements()
 Json::Value CommonElements()
 {
     Json::Value v = NewSource();
-    AddTexture(v, "stamphead.pvr");
-    v["materials"].append(Material("Stamp", {0.7f, 0.15f, 0.15f}, "stamphead.pvr"));
+    AddTexture(v, "stamphead");
+    v["materials"].append(Material("Stamp", {0.7f, 0.15f, 0.15f}, "stamphead"));
     v["nodes"].append(BoxNode("stamphead", {0, 10, 0}, {3, 1, 3}, "Stamp"));
     v["nodes"].append(BoxNode("stampshaft", {0, 2, 0}, {0.6f, 3, 0.6f}, "Stamp", "stamphead"));
     return v;
@@ -188,8 +190,8 @@ Json::Value CommonElements()
 Json::Value Dice(const std::vector<std::string>& names)
 {
     Json::Value v = NewSource();
-    AddTexture(v, "dice.pvr");
-    v["materials"].append(Material("Die", {1, 1, 1}, "dice.pvr"));
+    AddTexture(v, "dice");
+    v["materials"].append(Material("Die", {1, 1, 1}, "dice"));
     float x = -2.0f;
     for (const std::string& name : names) {
         v["nodes"].append(BoxNode(name, {x, 0.6f, 30}, {1.2f, 1.2f, 1.2f}, "Die"));
@@ -232,9 +234,9 @@ std::vector<Vec3f> Orbit(float radius, float height, int points)
 Json::Value Galley()
 {
     Json::Value v = NewSource();
-    AddTexture(v, "wood.pvr");
+    AddTexture(v, "wood");
     Json::Value& m = v["materials"];
-    m.append(Material("Wood", {1, 1, 1}, "wood.pvr"));
+    m.append(Material("Wood", {1, 1, 1}, "wood"));
     m.append(Material("Floor", {0.55f, 0.5f, 0.45f}));
     m.append(Material("Wall", {0.85f, 0.82f, 0.74f}));
     m.append(Material("Plane", {1, 1, 1}, "", true));
@@ -290,7 +292,7 @@ void Textures(Writer& w)
     const std::string g = std::string(kEnvironment) + "/";
     w.texture(
         g + "textures/wood.pvr", {Framed(128, 128, {0.55f, 0.36f, 0.2f}, {0.45f, 0.28f, 0.15f})});
-    w.texture(g + "textures/tablelightingmap.pvr", {SoftDisc(64, 0.3f)});
+    w.texture(g + "textures/tablelightingmap.pvr", {LightPool(64, 1.0f, 0.7f)});
     std::vector<RgbaImage> diffuse, specular;
     const Vec3f sky[6] = {{0.8f, 0.78f, 0.7f}, {0.8f, 0.78f, 0.7f}, {0.95f, 0.95f, 0.9f},
         {0.4f, 0.35f, 0.3f}, {0.75f, 0.75f, 0.7f}, {0.75f, 0.75f, 0.7f}};

@@ -151,6 +151,9 @@ TEST_F(BoardLoadingTest, UnloadingEmptiesTheResourceCache)
         }
         node = next;
     }
+    // The renderer still holds the textures it drew with last (the warm-up
+    // render's dice).
+    renderer().unbindAllTextures();
     m_board->unloadBoard();
     EXPECT_EQ(tarnex::TXResourceManager::getInstance()->size(), 0u);
     EXPECT_EQ(m_board->getBoardElementsSetName(), "");
