@@ -198,7 +198,7 @@ RgbaImage SoftDisc(unsigned size, float strength)
     return image;
 }
 
-RgbaImage LightPool(unsigned size, float centre, float edge)
+RgbaImage LightPool(unsigned size, float centre, float rim)
 {
     RgbaImage image;
     image.width = image.height = size;
@@ -206,9 +206,9 @@ RgbaImage LightPool(unsigned size, float centre, float edge)
     for (unsigned y = 0; y < size; ++y) {
         for (unsigned x = 0; x < size; ++x) {
             const float dx = (float(x) + 0.5f - half) / half, dy = (float(y) + 0.5f - half) / half;
-            const float d = std::fmin(1.0f, std::sqrt(dx * dx + dy * dy));
-            const uint8_t v = Byte(edge + (centre - edge) * (1.0f - d * d));
-            image.pixels.insert(image.pixels.end(), {v, v, v, 255});
+            const float fall = std::fmax(0.0f, 1.0f - (dx * dx + dy * dy) / 2);
+            const uint8_t light = Byte(rim + (centre - rim) * fall);
+            image.pixels.insert(image.pixels.end(), {light, light, light, 255});
         }
     }
     return image;
