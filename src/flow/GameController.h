@@ -14,6 +14,7 @@
 
 #include "board/BoardManager.h"
 #include "board/IDiceHost.h"
+#include "board/ITokenHost.h"
 #include "files/tuning/OverrrideSystemManager.h"
 #include "flow/GameState.h"
 #include "flow/OptionsData.h"
@@ -55,7 +56,8 @@ class GameController : public EventHandler,
                        public Qorv::OverrrideSystemManager,
                        public Qorv::FarcastPkg::FarcastObserver,
                        public ISaveGameHost,
-                       public IDiceHost {
+                       public IDiceHost,
+                       public ITokenHost {
 public:
     // Bits of m_uFlags.
     enum Flag : uint32_t {
@@ -242,6 +244,19 @@ public:
     void playSFX(int sound) override;
     void getPickingRay(tarnex::TXCamera* camera, int x, int y, tarnex::TXVector3& start,
         tarnex::TXVector3& direction) override;
+
+    // ---- What the token moves ask of the game (GameController_tokenhost.cpp) ----
+    void setStartSquareChoiceShown(bool shown) override;
+    void setContinueWhileAnimating(bool on) override;
+    void setMoveAfterLevelChange(bool on) override;
+    void setControllerState(int state) override;
+    int getTutorialTurnCount() const override;
+    short getTutorialTrackedSeat() const override;
+    bool isTutorialShown(int step) const override;
+    bool showDockedTutorial(int step) override;
+    void postUIEvent(unsigned id) override;
+    void onPlayerLevelChange() override;
+
     void StartAssetsDownload();
     void userAgreesCoppa(int age);
     void setPaused(bool paused);

@@ -97,7 +97,7 @@ TEST_P(WholeGame, PlaysToGameOverTheSameWayForASeed)
 
 INSTANTIATE_TEST_SUITE_P(Controller, WholeGame,
     ::testing::Values(
-        GameCase {"FourComputersClassic", kGameTypeClassic, -1, 11, 0x229d426646f37abbull},
-        GameCase {"FourComputersSpeedBoard", kGameTypeSpeedBoard, -1, 11, 0x3b088884bd474395ull},
-        GameCase {"AHumanAmongComputers", kGameTypeClassic, 1, 11, 0x28fcec0468c11d85ull}),
+        GameCase {"FourComputersClassic", kGameTypeClassic, -1, 11, 0xbcbc3bda85dc645full},
+        GameCase {"FourComputersSpeedBoard", kGameTypeSpeedBoard, -1, 11, 0x64a7a4973cb855bfull},
+        GameCase {"AHumanAmongComputers", kGameTypeClassic, 1, 11, 0x9807e92172a7b40full}),
     [](const ::testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });

@@ -4,6 +4,7 @@
 #include "board/scene/ManageCamera.h"
 #include "boardart/VantrySVGRender.h"
 #include "engine/txcamera/TXAnimatedCamera.h"
+#include "engine/txrender/TXRenderer.h"
 #include "engine/txscene/TXGraphObject.h"
 #include "platform/os/CallRecord.h"
 
@@ -149,6 +150,11 @@ TEST_F(BoardLoadingTest, UnloadingEmptiesTheResourceCache)
         }
         node = next;
     }
+    // The renderer keeps the texture it bound last (the warm-up render's).
+    tarnex::TXRenderer* renderer = tarnex::TXRenderer::s_pInstance;
+    for (int unit = 0; unit < renderer->getMaxTextureUnits(); ++unit)
+        renderer->bindTexture(unsigned(unit), nullptr);
+    renderer->commitState();
     m_board->unloadBoard();
     EXPECT_EQ(tarnex::TXResourceManager::getInstance()->size(), 0u);
     EXPECT_EQ(m_board->getBoardElementsSetName(), "");
