@@ -286,8 +286,12 @@ TEST_F(TokenMovesTest, ALevelChangeSwapsTheFigureAndTheWalkGoesOnAfterIt)
     EXPECT_FALSE(m_host.choiceShown);
     EXPECT_TRUE(seat.isAtMaxUpgradeLevel());
     int frames = 0;
-    while ((m_board->isLevelChangeInProgress() || m_board->isTokenMoving()) && frames++ < 2000)
+    bool levelClip = false;
+    while ((m_board->isLevelChangeInProgress() || m_board->isTokenMoving()) && frames++ < 2000) {
         StepTokens(*m_board, m_game, kFrame);
+        levelClip = levelClip || m_board->getToken(0)->getAnimation() == Token::kAnimLevelUp;
+    }
+    EXPECT_TRUE(levelClip) << "the change ends with the level clip, after the landing";
     Token* level2 = m_board->getToken(0);
     EXPECT_NE(level2, base);
     EXPECT_TRUE(level2->isRushToken());
@@ -297,6 +301,86 @@ TEST_F(TokenMovesTest, ALevelChangeSwapsTheFigureAndTheWalkGoesOnAfterIt)
     EXPECT_EQ(m_board->getTileOfPlayer(0), 4) << "the move went on after the change";
     EXPECT_EQ(level2->getState(), Token::kStateIdle);
     EXPECT_EQ(seat.getPreviousSquare(), 0);
+}
+
+TEST_F(TokenMovesTest, AChangeOnTheStartSquareLeavesNoMoveForTheNextSeat)
+{
+    startOn(3);
+    moveFromTo(27, 0);
+    walk(400);
+    m_board->upgradeToken(true, 0, false);
+    for (int frame = 0; frame < 400 && m_board->isLevelChangeInProgress(); ++frame)
+        StepTokens(*m_board, m_game, kFrame);
+    ASSERT_FALSE(m_board->isLevelChangeInProgress());
+    EXPECT_FALSE(m_board->isTokenMoving());
+
+    // The next seat's move goes from its square, not round by the start.
+    m_game.m_sCurrentPlayer = 1;
+    Player& next = *m_game.getPlayer(1);
+    next.setSquare(5);
+    m_board->teleportToken(1, 5);
+    next.setPreviousSquare(5);
+    next.setSquare(9);
+    m_board->moveToken(1);
+    for (int frame = 0; frame < 2000 && m_board->isTokenMoving(); ++frame) {
+        StepTokens(*m_board, m_game, kFrame);
+        const short tile = m_board->getTileOfPlayer(1);
+        ASSERT_TRUE(tile >= 5 && tile <= 9) << tile;
+    }
+    EXPECT_EQ(m_board->getTileOfPlayer(1), 9);
+}
+
+TEST_F(TokenMovesTest, TheWalkingTutorialWaitsForTheSecondTurnOfAnotherSeat)
+{
+    struct Case {
+        int turns;
+        short tracked;
+        bool shown;
+    };
+    startOn(0);
+    for (const Case& c : {Case {1, 1, false}, Case {2, 0, false}, Case {2, 1, true}}) {
+        SCOPED_TRACE(testing::Message() << c.turns << " turns, seat " << c.tracked);
+        m_host = RecordingTokenHost();
+        m_host.turnCount = c.turns;
+        m_host.trackedSeat = c.tracked;
+        moveFromTo(1, 9);
+        for (int frame = 0; frame < 32; ++frame) // a second's walk: too early
+            StepTokens(*m_board, m_game, kFrame);
+        EXPECT_TRUE(m_host.tutorials.empty());
+        walk();
+        EXPECT_EQ(m_host.tutorials, c.shown ? std::vector<int> {24} : std::vector<int> {});
+    }
+}
+
+TEST_F(TokenMovesTest, TheCurrentSeatsRingPulsesAndHiddenSeatsShowNothing)
+{
+    startOn(0);
+    m_game.m_sCurrentPlayer = 2;
+    StepTokens(*m_board, m_game, kFrame);
+    for (short seat = 0; seat < 4; ++seat) {
+        const Token& token = *m_board->getToken(seat);
+        EXPECT_EQ(token.getHighlightState(), seat == 2 ? Token::kHiliOn : Token::kHiliOff);
+        EXPECT_EQ(token.getHighlightNode()->isEnabled(), m_board->shouldShowTokenHighlights());
+    }
+    m_game.getPlayer(1)->goBankrupt(true);
+    struct Case {
+        int mode;
+        bool shown[4];
+    };
+    for (const Case& c : {Case {BoardManager::kHideAll, {false, false, false, false}},
+             Case {BoardManager::kShowAllButBankrupt, {true, false, true, true}},
+             Case {BoardManager::kShowOnlyCurrent, {false, false, true, false}},
+             Case {BoardManager::kShowAll, {true, true, true, true}}}) {
+        SCOPED_TRACE(c.mode);
+        m_board->hidePlayers(c.mode);
+        for (short seat = 0; seat < 4; ++seat) {
+            const Token& token = *m_board->getToken(seat);
+            EXPECT_EQ(token.isShown(), c.shown[seat]) << seat;
+            EXPECT_EQ(token.getShadowNode()->isEnabled(), c.shown[seat]) << seat;
+            EXPECT_EQ(token.getModelRoot(token.getModel())->isEnabled(), c.shown[seat]) << seat;
+            EXPECT_FALSE(token.getModelRoot(1 - token.getModel())->isEnabled()) << seat;
+        }
+    }
 }
 
 TEST(TokenMovesWithoutSceneTest, AMoveWithNothingToShowEndsAtOncePayingAsTheWalkWould)
@@ -322,6 +406,34 @@ TEST(TokenMovesWithoutSceneTest, AMoveWithNothingToShowEndsAtOncePayingAsTheWalk
     p.setSquare(8);
     board.moveToken(0);
     EXPECT_EQ(p.getCash() - cash, 200) << "nothing passed";
+}
+
+TEST(TokenMovesWithoutSceneTest, TheSpeedBoardOffersItsLevelChoiceWithoutAWalkToo)
+{
+    struct Case {
+        short from, to;
+        int passes;
+    };
+    for (const Case& c : {Case {28, 3, 1}, Case {20, 0, 1}, Case {3, 9, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+        NetGame game;
+        game.setNumPlayers(2);
+        game.init();
+        game.setGameType(3);
+        game.setStartingPlayer(0);
+        game.startGame();
+        game.m_sCurrentPlayer = 0;
+        BoardManager board;
+        game.setBoardManager(&board);
+        board.init(nullptr, &game, nullptr, nullptr);
+        Player& p = *game.getPlayer(0);
+        p.setPreviousSquare(c.from);
+        p.setSquare(c.to);
+        const int cash = p.getCash();
+        EXPECT_EQ(board.rushSkipAnimCheckPassGo(0), c.passes);
+        board.skipAnimCheckPassGo(0);
+        EXPECT_EQ(p.getCash(), cash) << "the level choice replaces the salary";
+    }
 }
 
 } // namespace

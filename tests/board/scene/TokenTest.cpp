@@ -249,6 +249,32 @@ TEST_F(TokenTest, EveryBundledTokenSetBuildsWithItsClipsAndSounds)
     EXPECT_EQ(childCount(m_parent), 0) << "each token took its nodes with it";
 }
 
+TEST_F(TokenTest, ATokenGoingFirstLeavesTheOthersTheirSounds)
+{
+    OfflineAudio audio;
+    std::vector<std::unique_ptr<Token>> tokens;
+    for (const char* name : {"Hat", "Car", "Dog"}) {
+        uint16_t version = 0;
+        uint32_t offset = 0;
+        int32_t size = 0;
+        std::unique_ptr<uint8_t[]> pack(
+            m_content->loadContent(ContentManager::kDlcTokens, name, version, offset, &size));
+        ASSERT_NE(pack, nullptr);
+        tokens.push_back(std::make_unique<Token>(name, 0, version, pack.get(), size_t(size), offset,
+            m_parent, m_board.get(), m_scene.get(), Token::kCategoryTokens));
+    }
+    ASSERT_EQ(audio.manager->mRunTimeCount, 15);
+    // The manager moves later sounds down as earlier ones go.
+    tokens.erase(tokens.begin() + 1);
+    EXPECT_EQ(audio.manager->mRunTimeCount, 10);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(tokens[0]->getSoundIndex(i), i);
+        EXPECT_EQ(tokens[1]->getSoundIndex(i), 5 + i);
+    }
+    tokens.clear();
+    EXPECT_EQ(audio.manager->mRunTimeCount, 0);
+}
+
 TEST_F(TokenTest, DamagedDefinitionsAreRefusedWithoutBuildingAnything)
 {
     const Pack good = Compile(HatSource({"idle", "startWalk", "walk", "stop"}));
