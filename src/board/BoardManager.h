@@ -386,7 +386,8 @@ private:
     void setPropertyOwnersOnBoard();
 
     bool m_bRushBoard = false;
-    // A speed-board level change runs; one was asked for in this frame.
+    // A speed-board level change runs; one is asked for (the seat's choice
+    // at the start square is awaited, or the change has not begun).
     bool m_bTokenChanging = false;
     bool m_bTokenChangePending = false;
     // The token move.
