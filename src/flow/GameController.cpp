@@ -133,6 +133,7 @@ void GameController::init(SceneManager* scene)
         return controller != nullptr ? static_cast<GameController*>(controller)->m_iBuildSquare
                                      : short(-1);
     };
+    m_BoardManager.setTokenHost(this);
     m_bNetResyncPending = 0;
     m_bWaitForDialogs = 1;
     optionsLoad();

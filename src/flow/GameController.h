@@ -16,6 +16,7 @@
 #include "board/BoardManager.h"
 #include "board/IBoardSquaresHost.h"
 #include "board/IDiceHost.h"
+#include "board/ITokenHost.h"
 #include "board/scene/ISceneLayerHost.h"
 #include "files/tuning/OverrrideSystemManager.h"
 #include "flow/GameState.h"
@@ -60,7 +61,8 @@ class GameController : public EventHandler,
                        public ISaveGameHost,
                        public IDiceHost,
                        public IBoardSquaresHost,
-                       public ISceneLayerHost {
+                       public ISceneLayerHost,
+                       public ITokenHost {
 public:
     // Bits of m_uFlags.
     enum Flag : uint32_t {
@@ -264,6 +266,18 @@ public:
     unsigned getUIOrientation() const override;
     bool refusesBoardCalls() const override;
     BoardManager* getBoardManager() override { return &m_BoardManager; }
+    // ---- What the token moves ask of the game (GameController_tokenhost.cpp) ----
+    void setStartSquareChoiceShown(bool shown) override;
+    void setContinueWhileAnimating(bool on) override;
+    void setMoveAfterLevelChange(bool on) override;
+    void setControllerState(int state) override;
+    int getTutorialTurnCount() const override;
+    short getTutorialTrackedSeat() const override;
+    bool isTutorialShown(int step) const override;
+    bool showDockedTutorial(int step) override;
+    void postUIEvent(unsigned id) override;
+    void onPlayerLevelChange() override;
+
     void StartAssetsDownload();
     void userAgreesCoppa(int age);
     void setPaused(bool paused);

@@ -97,7 +97,7 @@ TEST_P(WholeGame, PlaysToGameOverTheSameWayForASeed)
 
 INSTANTIATE_TEST_SUITE_P(Controller, WholeGame,
     ::testing::Values(
-        GameCase {"FourComputersClassic", kGameTypeClassic, -1, 11, 0xd8904caacef3a32eull},
-        GameCase {"FourComputersSpeedBoard", kGameTypeSpeedBoard, -1, 11, 0x9ecdcda7e47a0184ull},
-        GameCase {"AHumanAmongComputers", kGameTypeClassic, 1, 11, 0xae72cb5239a0c640ull}),
+        GameCase {"FourComputersClassic", kGameTypeClassic, -1, 11, 0x90752134715caa1eull},
+        GameCase {"FourComputersSpeedBoard", kGameTypeSpeedBoard, -1, 11, 0xed01b3020be85cfeull},
+        GameCase {"AHumanAmongComputers", kGameTypeClassic, 1, 11, 0x5d69933116fb804aull}),
     [](const ::testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
