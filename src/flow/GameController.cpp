@@ -126,6 +126,7 @@ void GameController::init(SceneManager* scene)
     m_BoardManager.init(this, &m_Game, scene, this);
     m_BoardManager.setPassGoCallback(&GameController::PassGoCB, this);
     m_BoardManager.getDiceManager().setHost(this);
+    m_BoardManager.setPlayHost(this);
     m_bNetResyncPending = 0;
     m_bWaitForDialogs = 1;
     optionsLoad();

@@ -13,6 +13,7 @@
 // _touch, _save, _services, _update, _poll*, _support, _farcast.
 
 #include "board/BoardManager.h"
+#include "board/IBoardPlayHost.h"
 #include "board/IDiceHost.h"
 #include "files/tuning/OverrrideSystemManager.h"
 #include "flow/GameState.h"
@@ -55,7 +56,8 @@ class GameController : public EventHandler,
                        public Qorv::OverrrideSystemManager,
                        public Qorv::FarcastPkg::FarcastObserver,
                        public ISaveGameHost,
-                       public IDiceHost {
+                       public IDiceHost,
+                       public IBoardPlayHost {
 public:
     // Bits of m_uFlags.
     enum Flag : uint32_t {
@@ -144,9 +146,9 @@ public:
     // Runs the frame of a state change and the entry actions of `s`; 1.
     int setState(int s);
     int getState() const { return m_eState; }
-    int getPreviousState() const { return m_ePreviousState; }
+    int getPreviousState() const override { return m_ePreviousState; }
     int getDeferredState() const { return m_eDeferredState; }
-    int getNetworkOverrideState() const { return m_eNetworkOverrideState; }
+    int getNetworkOverrideState() const override { return m_eNetworkOverrideState; }
 
     // ---- Options and age gate (GameController_options.cpp) ----
     int optionsLoad();
@@ -242,6 +244,16 @@ public:
     void playSFX(int sound) override;
     void getPickingRay(tarnex::TXCamera* camera, int x, int y, tarnex::TXVector3& start,
         tarnex::TXVector3& direction) override;
+
+    // ---- What the board's frame, dice and cameras ask (GameController_boardhost.cpp) ----
+    bool isOverridingCameraCalls() const override;
+    bool isStampDialogShown() const override;
+    int getUIOrientation() const override;
+    int getDiceOption() const override;
+    void alignCentralDock(int horizontal, int vertical) override;
+    void refreshScreen(int screenId) override;
+    void prepareTradeForQuit() override;
+    void postUIEvent(unsigned id) override;
     void StartAssetsDownload();
     void userAgreesCoppa(int age);
     void setPaused(bool paused);

@@ -13,6 +13,7 @@
 #include "engine/txcamera/TXAnimatedCamera.h"
 #include "engine/txfile/TXResourceManager.h"
 #include "engine/txlight/TXLight.h"
+#include "engine/txmath/TXSpline.h"
 #include "engine/txmodel/TX3DFile.h"
 #include "engine/txrender/TXRenderer.h"
 #include "engine/txscene/TXSceneGraph.h"
@@ -66,6 +67,7 @@ void BoardManager::init(EventHandler* controller, Game* game, SceneManager* scen
         m_pTokenFollowCameraTT = new TokenFollowCameraTT;
         m_pDiceCamera = new LookAtCamera;
         m_pCinematicCamera = new CinematicCamera;
+        m_pEaseSpline = makeEaseSpline();
         if (tarnex::TXLightManager::getInstance() == nullptr)
             tarnex::TXLightManager::createInstance(4);
         const int size = screenSizeClass();
@@ -124,6 +126,7 @@ void BoardManager::shutdown()
     deleteAndClear(m_pTokenFollowCameraTT);
     deleteAndClear(m_pCinematicCamera);
     deleteAndClear(m_pDiceCamera);
+    deleteAndClear(m_pEaseSpline);
     VantrySVGRender::clearImageHash();
     tarnex::TXLightManager::destroyInstance();
 }
@@ -223,6 +226,9 @@ void BoardManager::unloadBoard()
     if (m_pBoardElementsRoot != nullptr)
         m_pBoardElementsRoot->destroy();
     m_pBoardElementsRoot = nullptr;
+    // The renderer's texture units would keep the last drawn board textures.
+    if (tarnex::TXRenderer::s_pInstance != nullptr)
+        tarnex::TXRenderer::s_pInstance->unbindAllTextures();
     if (tarnex::TXResourceManager* cache = tarnex::TXResourceManager::getInstance())
         cache->resCacheClean(0xFFFFFFFFu);
     m_bBoardActive = false;
