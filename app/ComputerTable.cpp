@@ -134,6 +134,12 @@ void ComputerTable::OnUpdate(void*)
     } else {
         m_iCardFrames = 0;
     }
+    // Once an auction of a seat bankrupt to the bank closed, the auction
+    // screen asks for the next square's auction.
+    const bool auctionClosed = state == kStateAuction && controller->m_iAuctionState == 2;
+    if (auctionClosed && !m_bNextAuctionAsked)
+        controller->enqueueEvent(kCtlAuctionEnded, nullptr);
+    m_bNextAuctionAsked = auctionClosed;
     if (state == kStateGameOver)
         finish(controller->game().getWinnerID());
     else if (controller->game().getTurnCount() > m_Options.maxTurns)

@@ -41,4 +41,6 @@ private:
     // Frames the drawn card has been on show.
     static constexpr int kCardFrames = 45;
     int m_iCardFrames = 0;
+    // The next auction of a bankrupt seat's squares was asked for.
+    bool m_bNextAuctionAsked = false;
 };

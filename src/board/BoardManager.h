@@ -24,6 +24,7 @@ class Game;
 class IBoardSquaresHost;
 class ITokenHost;
 class Player;
+class IBoardPlayHost;
 class SceneManager;
 class Token;
 class JailBars;
@@ -40,6 +41,8 @@ class TX3DFile;
 class TXAnimatedCamera;
 class TXCamera;
 class TXCameraController;
+class TXSpline;
+struct CamTransParams;
 class TXGraphObject;
 class TXMaterial;
 class TXSceneGraph;
@@ -56,9 +59,13 @@ public:
     static constexpr int kBuildingsPerRow = 5;
     // Loading step of a complete board.
     static constexpr int kLoadingReady = 6;
+    // Posted to the UI presenter when the last building animation ended.
+    static constexpr unsigned kBuildingsSettledEvent = 10369;
 
     enum StampState : int { kStampIdle = 0, kStampDropping = 1, kStampLifting = 2 };
     enum CameraZoomType : int { kZoomHalfBoard = 0, kZoomFullBoard = 1 };
+    // A camera transition function (tarnex::TransitionFn).
+    using CameraTransitionFn = void (*)(tarnex::TXCamera*, const tarnex::CamTransParams*);
 
     // Seat colours (RGBA 0 to 1), speed-board token colours (diffuse,
     // specular), token headings as quaternions and the cards' places.
@@ -178,6 +185,12 @@ public:
     void update(float dt);
     bool isAnimating() const;
     void setGameStateCopy(int state) { m_iGameStateCopy = state; }
+    // The game flow around the board (not owned; may be null).
+    void setPlayHost(IBoardPlayHost* host) { m_pPlayHost = host; }
+    // The reveal of bought squares and the celebration of completed groups:
+    // the square on show (-1 none) and the group celebrated (-1 none).
+    short getPropertyViewSquare() const { return m_sPropertyViewSquare; }
+    short getGroupViewGroup() const { return m_sGroupViewGroup; }
     void orientationChanged();
     void setupMainMenu();
     void endGame();
@@ -189,6 +202,15 @@ public:
     void cancelDice(bool resetToHand);
     void diceReleased();
     void updateDiceTexture();
+    // The dice skin's texture slot (null without programmable shaders).
+    tarnex::TXTextureProperty* getDiceTextureProperty() const { return m_pDiceTextureProperty; }
+    // Gives `material` the dice pass with the dice texture; `property`
+    // receives the texture's slot, which the dice option retargets.
+    static void SetupDiceTXGraphObject(tarnex::TXTexture* texture,
+        tarnex::TXTextureProperty*& property, tarnex::TXMaterial* material);
+    // The dice camera's way back to the board in table-top mode: position,
+    // target and roll move linearly, the view keeps the board in sight.
+    static void tableTopDiceTransition(tarnex::TXCamera* camera, const tarnex::CamTransParams* p);
 
     // Camera moves; 1 when the camera is in place.
     int lookAtCurrentPlayer(float seconds);
@@ -205,7 +227,22 @@ public:
     CameraZoomType getCameraZoomType() const { return m_eCameraZoomType; }
     void setCameraZoomType(CameraZoomType type) { m_eCameraZoomType = type; }
     void ChangeToBoardCamera(int camera);
+    // 0 half board, 1 whole board; the camera follows.
+    void SetCameraZoomType(int type);
+    // The controller type of the scene's camera (0 without one).
+    int GetCameraType() const;
+    // Heights of board cameras 1 and 5 in proportion.
+    float ZoomRatio() const;
+    void RefreshCameras();
+    // The transition between the manage view at `stop` and the board for the
+    // current seat; scales `duration` and may set `positive`.
+    CameraTransitionFn modifyManageAnimParams(int stop, float& duration, bool& positive) const;
+    // In table-top mode turns the camera by the UI's angle (or its negative).
+    void rotateCameraToCurrentOrientation(tarnex::TXCamera* camera, bool positive);
+    // The ease-in-ease-out timing of the spline transitions.
+    tarnex::TXSpline* getEaseSpline() const { return m_pEaseSpline; }
     bool isPropertyCamAnimating() const;
+    // The next property-view look takes the usual half second.
     void resetPropertyViewTimer();
     void backUpCamera();
     void restoreCameraFromBackup(float seconds);
@@ -396,6 +433,7 @@ private:
     void cacheCardTextures();
     void cacheSquareNodes();
     void cacheDiceAndShadows();
+    void setupDiceMaterials(tarnex::TXGraphObject* const dice[3]);
     void destroyBuildingNodes();
     void createBuildingRows();
     void setBuildingState(Building* building, BuildingState state);
@@ -432,6 +470,36 @@ private:
     // The rules model plays the speed-die game on the 32-square board.
     bool isSpeedBoardGame() const { return gameType() == 3; }
     bool isTableTopMode() const;
+    // Frame step parts (BoardManager_frame.cpp, BoardManager_views.cpp).
+    void updateTokens(float dt);
+    void updateBuildings(float dt);
+    void updateMortgageMarkers();
+    void updateSpeedDie();
+    void processStamp(float dt);
+    void processPropertyView(float dt);
+    void processVantryView(float dt);
+    bool viewsRunInState() const;
+    bool isGroupComplete(int group) const;
+    void startGroupCelebration(short group);
+    void celebrateGroupStop();
+    // Dice throw parts (BoardManager_diceThrow.cpp).
+    bool throwsOnBoard() const;
+    void followDice(float dt, int orientation);
+    void settleDice(float dt);
+    void measureDiceSpread(int orientation);
+    // Camera direction helpers (BoardManager_camera*.cpp).
+    tarnex::TXCameraController* sceneCamera() const;
+    void setPrimary(tarnex::TXCameraController* camera, bool transition, float duration,
+        CameraTransitionFn function, void* userData);
+    void setCameraRoll(tarnex::TXCamera* camera, float roll) const;
+    void setCameraRoll(tarnex::TXCameraController* controller, float roll) const;
+    float seatAngle() const;
+    float uiAngle() const;
+    // The half-board view (3 or 2) for the current seat's token, the screens'
+    // dock told; -1 when the whole board shows.
+    int halfBoardSlot();
+    bool currentTokenOnPlusZ() const;
+    static tarnex::TXSpline* makeEaseSpline();
     static void shutdownScene(BoardManager* board);
     // The rules model's visual requests, answered by the scene half.
     static const SceneCalls s_SceneCalls;
@@ -442,7 +510,7 @@ private:
     void propChangedOwnersOnBoard(short square);
     void setPropertyOwnersOnBoard();
     // The scene graph's current camera, null when there is none.
-    tarnex::TXCamera* sceneCamera() const;
+    tarnex::TXCamera* graphCamera() const;
     // Centre of a square's tile on the board plane (y = 0).
     tarnex::TXVector3 tileCentre(int square) const;
     // The owner's seat material on the marker, then the complete-group
@@ -578,4 +646,22 @@ private:
     // Squares whose owner marker waits for asyncSetProperty (bit = square).
     uint64_t m_uDeferredOwners = 0;
     bool m_bDiceRolling = false;
+    // The game flow around the board; the frame step's views and buildings.
+    IBoardPlayHost* m_pPlayHost = nullptr;
+    bool m_bBuildingsAnimating = false;
+    float m_fPropertyViewTimer = 0.0f;
+    float m_fGroupViewTimer = 0.0f;
+    // The dice throw: the dice's answer (DiceManager::Progress), the follow
+    // and settle clocks, where the follow began, the zoom at rest.
+    unsigned char m_uDiceState = 0;
+    bool m_bDiceFollowDone = false;
+    float m_fDiceFollowTimer = 0.0f;
+    float m_fDiceSettleTimer = 0.0f;
+    tarnex::TXVector3 m_vDiceFollowTarget;
+    tarnex::TXVector3 m_vDiceFollowFrom;
+    float m_fDiceZoomStep = 0.0f;
+    float m_fDiceSpread = 0.0f;
+    float m_fDiceSideExtent = 0.0f;
+    float m_fDiceExtraZoom = 0.0f;
+    tarnex::TXSpline* m_pEaseSpline = nullptr;
 };

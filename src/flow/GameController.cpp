@@ -134,6 +134,7 @@ void GameController::init(SceneManager* scene)
                                      : short(-1);
     };
     m_BoardManager.setTokenHost(this);
+    m_BoardManager.setPlayHost(this);
     m_bNetResyncPending = 0;
     m_bWaitForDialogs = 1;
     optionsLoad();

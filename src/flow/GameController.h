@@ -15,6 +15,7 @@
 
 #include "board/BoardManager.h"
 #include "board/IBoardSquaresHost.h"
+#include "board/IBoardPlayHost.h"
 #include "board/IDiceHost.h"
 #include "board/ITokenHost.h"
 #include "board/scene/ISceneLayerHost.h"
@@ -62,7 +63,9 @@ class GameController : public EventHandler,
                        public IDiceHost,
                        public IBoardSquaresHost,
                        public ISceneLayerHost,
-                       public ITokenHost {
+                       public ITokenHost,
+
+                       public IBoardPlayHost {
 public:
     // Bits of m_uFlags.
     enum Flag : uint32_t {
@@ -151,7 +154,7 @@ public:
     // Runs the frame of a state change and the entry actions of `s`; 1.
     int setState(int s);
     int getState() const override { return m_eState; }
-    int getPreviousState() const { return m_ePreviousState; }
+    int getPreviousState() const override { return m_ePreviousState; }
     int getDeferredState() const { return m_eDeferredState; }
     int getNetworkOverrideState() const override { return m_eNetworkOverrideState; }
 
@@ -278,6 +281,13 @@ public:
     void postUIEvent(unsigned id) override;
     void onPlayerLevelChange() override;
 
+    // ---- What the board's frame, dice and cameras ask (GameController_boardhost.cpp) ----
+    bool isOverridingCameraCalls() const override;
+    bool isStampDialogShown() const override;
+    int getDiceOption() const override;
+    void alignCentralDock(int horizontal, int vertical) override;
+    void refreshScreen(int screenId) override;
+    void prepareTradeForQuit() override;
     void StartAssetsDownload();
     void userAgreesCoppa(int age);
     void setPaused(bool paused);

@@ -5,5 +5,5 @@
 
 bool GameController::isBoardCallOverridden() const
 {
-    return Utils::s_networkOverriding != 0 && Utils::s_overrideCallIsValid == 0;
+    return refusesBoardCalls();
 }

@@ -143,6 +143,14 @@ void UIManager::speedDieChoice(unsigned id, void* data)
     if (choice)
         screen->SetDisplayProperties(choice->squares, choice->human, choice->choice);
     Show(Screen_RushMode::kId);
+    // The screen only shows a computer seat's preselected square; until it
+    // is drawn, the choice is reported at once (a seat with no square to
+    // go to stays where it stands).
+    if (choice && !choice->human) {
+        if (screen->m_iChoice < 0)
+            screen->m_iChoice = CurrentSeat().getSquare();
+        enqueueEvent(kUiSpeedSquareChosen, &screen->m_iChoice);
+    }
 }
 
 void UIManager::speedSquareChosen(void* data)

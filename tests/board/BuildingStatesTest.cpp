@@ -31,7 +31,7 @@ struct Square {
     int houses;
     int pending = 0;
     std::vector<int> framesLeft = std::vector<int>(states.size(), 0);
-    std::vector<std::string> log;
+    std::vector<std::string> log {};
 
     void set(int slot, BuildingState state)
     {

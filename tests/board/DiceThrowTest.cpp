@@ -160,6 +160,23 @@ TEST_F(DiceThrowTest, PrepareToRollLeavesReadyAlone)
     EXPECT_EQ(dice.getDie(0)->getPosition(), TXVector3(1, 2, 3));
 }
 
+TEST_F(DiceThrowTest, PrepareToRollLeavesAThrowUnderWayAlone)
+{
+    // The game makes the dice ready for a touch as soon as a throw starts;
+    // a throw already on its way must still come to rest.
+    dice.rollDice(false);
+    for (int expected : {DiceManager::kStateMoveToRolling, DiceManager::kStatePhysics}) {
+        for (int f = 0; f < 60 && dice.getState() != expected; ++f)
+            dice.updateDice(kFrame);
+        ASSERT_EQ(dice.getState(), expected);
+        dice.prepareToRoll();
+        EXPECT_EQ(dice.getState(), expected);
+    }
+    EXPECT_GT(runToRest(), 0.0f);
+    dice.prepareToRoll(); // at rest the dice come back to the hand
+    EXPECT_EQ(dice.getState(), DiceManager::kStateMoveToReady);
+}
+
 TEST_F(DiceThrowTest, CollisionSoundsNeedAThrowAndKeepTheirDistance)
 {
     for (int f = 0; f < 60; ++f) {

@@ -98,6 +98,6 @@ TEST_P(WholeGame, PlaysToGameOverTheSameWayForASeed)
 INSTANTIATE_TEST_SUITE_P(Controller, WholeGame,
     ::testing::Values(
         GameCase {"FourComputersClassic", kGameTypeClassic, -1, 11, 0x90752134715caa1eull},
-        GameCase {"FourComputersSpeedBoard", kGameTypeSpeedBoard, -1, 11, 0xed01b3020be85cfeull},
+        GameCase {"FourComputersSpeedBoard", kGameTypeSpeedBoard, -1, 11, 0x60c973ac60a1c82full},
         GameCase {"AHumanAmongComputers", kGameTypeClassic, 1, 11, 0x5d69933116fb804aull}),
     [](const ::testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
     }
-    static volatile float sink;
+    [[maybe_unused]] static volatile float sink;
     sink = sum;
     return 0;
 }

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             sum += colour[0] + alpha + scale;
         }
     }
-    static volatile float sink;
+    [[maybe_unused]] static volatile float sink;
     sink = sum;
     return 0;
 }

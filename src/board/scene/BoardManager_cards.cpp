@@ -109,7 +109,7 @@ bool BoardManager::getCardLocation(
     default:
         return true; // the bank
     }
-    const tarnex::TXCamera* camera = sceneCamera();
+    const tarnex::TXCamera* camera = graphCamera();
     if (camera == nullptr)
         return false;
     const TXVector3 forward = camera->getWorldDirection().normalized();

@@ -14,6 +14,7 @@
 #include "engine/txcamera/TXAnimatedCamera.h"
 #include "engine/txfile/TXResourceManager.h"
 #include "engine/txlight/TXLight.h"
+#include "engine/txmath/TXSpline.h"
 #include "engine/txmodel/TX3DFile.h"
 #include "engine/txrender/TXRenderer.h"
 #include "engine/txscene/TXSceneGraph.h"
@@ -67,6 +68,7 @@ void BoardManager::init(EventHandler* controller, Game* game, SceneManager* scen
         m_pTokenFollowCameraTT = new TokenFollowCameraTT;
         m_pDiceCamera = new LookAtCamera;
         m_pCinematicCamera = new CinematicCamera;
+        m_pEaseSpline = makeEaseSpline();
         if (tarnex::TXLightManager::getInstance() == nullptr)
             tarnex::TXLightManager::createInstance(4);
         const int size = screenSizeClass();
@@ -125,6 +127,7 @@ void BoardManager::shutdown()
     deleteAndClear(m_pTokenFollowCameraTT);
     deleteAndClear(m_pCinematicCamera);
     deleteAndClear(m_pDiceCamera);
+    deleteAndClear(m_pEaseSpline);
     VantrySVGRender::clearImageHash();
     tarnex::TXLightManager::destroyInstance();
 }

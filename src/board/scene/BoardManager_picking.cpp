@@ -53,7 +53,7 @@ bool boardPoint(tarnex::TXCamera* camera, float x, float y, float& px, float& pz
 
 } // namespace
 
-tarnex::TXCamera* BoardManager::sceneCamera() const
+tarnex::TXCamera* BoardManager::graphCamera() const
 {
     const tarnex::TXCameraController* controller
         = m_pSceneGraph != nullptr ? m_pSceneGraph->getCameraController() : nullptr;
@@ -72,7 +72,7 @@ int BoardManager::getPropertyAt(float x, float y, bool alternate)
 {
     float px = 0.0f;
     float pz = 0.0f;
-    if (!boardPoint(sceneCamera(), x, y, px, pz))
+    if (!boardPoint(graphCamera(), x, y, px, pz))
         return -1;
     for (int s = 0; s < m_iSquareCount; ++s) {
         const tarnex::TXRectF& r = alternate ? m_aBandRects[s] : m_aTileRects[s];
@@ -90,7 +90,7 @@ int BoardManager::getNearestProperty(float x, float y, bool ownableOnly, float r
 {
     float px = 0.0f;
     float pz = 0.0f;
-    if (!boardPoint(sceneCamera(), x, y, px, pz))
+    if (!boardPoint(graphCamera(), x, y, px, pz))
         return -1;
     return getNearestTile(px, pz, ownableOnly, radius);
 }
@@ -116,7 +116,7 @@ int BoardManager::getNearestTile(float x, float z, bool ownableOnly, float radiu
 bool BoardManager::getVectorInScreenCoordinate(const TXVector3& p, float& sx, float& sy) const
 {
     sx = sy = 0.0f;
-    const tarnex::TXCamera* camera = sceneCamera();
+    const tarnex::TXCamera* camera = graphCamera();
     if (camera == nullptr)
         return false;
     tarnex::TXVector4 clip;

@@ -225,6 +225,7 @@ void BoardManager::cacheDiceAndShadows()
         if (dice[k] == nullptr)
             noteMissing(k == 0 ? "die01" : k == 1 ? "die02" : "die03");
     }
+    setupDiceMaterials(dice);
     m_Dice.setDiceModels(dice[0], dice[1], dice[2]);
     const auto required = [this](const char* name) {
         TXGraphObject* node = find(m_pBoardElementsRoot, name);

@@ -55,7 +55,12 @@ void DiceManager::resetDice()
 
 void DiceManager::prepareToRoll()
 {
-    if (m_StateMachine.getState() == kStateReady)
+    // Dice already in the hand stay; a throw under way (on its way to the
+    // finger or the hold points, held, or flying) is not called off: the
+    // board waits for it to rest.
+    const int state = m_StateMachine.getState();
+    if (state == kStateReady || state == kStateMoveToRolling || state == kStateRolling
+        || state == kStatePhysics)
         return;
     m_StateMachine.setState(kStateMoveToReady);
     resetToHand();

@@ -146,6 +146,7 @@ void SceneManager::drawParticles()
 
 void SceneManager::update(float dt)
 {
+    // Only the scene's camera moves: its transitions and flights end here.
     if (m_pCamera != nullptr)
         m_pCamera->update(dt);
     if (m_pSceneGraph != nullptr && m_pSceneGraph->getRoot() != nullptr

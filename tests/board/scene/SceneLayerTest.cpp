@@ -225,6 +225,10 @@ protected:
         if (IsSkipped())
             return;
         load(0, false);
+        // The board's opening camera move ends before the touches.
+        for (int frame = 0; frame < 300 && m_board->isAnimating(); ++frame)
+            m_scene->update(1.0f / 30);
+        ASSERT_FALSE(m_board->isAnimating());
         controller.board = m_board.get();
         layer = std::make_unique<SteeredScene>(&m_graph);
         layer->setGameController(&controller);

@@ -63,7 +63,7 @@ protected:
     {
         int frames = 0;
         while (m_board->isTokenMoving() && frames < limit) {
-            StepTokens(*m_board, m_game, kFrame);
+            StepTokens(*m_board, m_game, kFrame, m_scene.get());
             ++frames;
         }
         return frames;
@@ -141,7 +141,7 @@ TEST_F(TokenMovesTest, PassingTheStartSquarePaysOnceOnArrivalThereAndTurnsTheTok
     bool turnedHalfWay = false;
     int lastCash = cash;
     for (int frame = 0; frame < 2000 && m_board->isTokenMoving(); ++frame) {
-        StepTokens(*m_board, m_game, kFrame);
+        StepTokens(*m_board, m_game, kFrame, m_scene.get());
         const TXVector3 p = token.getPosition();
         const float f = (p - from).dot(to - from) / (to - from).dot(to - from);
         const short tile = m_board->getTileOfPlayer(0);
@@ -200,11 +200,11 @@ TEST_F(TokenMovesTest, AStopDuringTheWalkJumpsToTheSquarePayingForTheStartSquare
         Token& token = *m_board->getToken(0);
         int frames = 0;
         while (token.getAnimation() != Token::kAnimWalk && frames++ < 100)
-            StepTokens(*m_board, m_game, kFrame);
+            StepTokens(*m_board, m_game, kFrame, m_scene.get());
         ASSERT_EQ(token.getAnimation(), Token::kAnimWalk) << "the walk loop plays";
         EXPECT_NE(m_board->getTileOfPlayer(0), c.to);
         m_board->queueTokenStop();
-        StepTokens(*m_board, m_game, kFrame);
+        StepTokens(*m_board, m_game, kFrame, m_scene.get());
         EXPECT_EQ(m_board->getTileOfPlayer(0), c.to) << "at the destination at once";
         EXPECT_EQ(m_game.getPlayer(0)->getCash() - cash, c.paid);
         EXPECT_FALSE(m_board->isTokenStopQueued());
@@ -222,8 +222,9 @@ TEST_F(TokenMovesTest, TheMoveWaitsForTheFollowCameraAndAnimatesOneSecondMore)
         &camera, true, 100.0f, tarnex::TXCameraTransition::transitionLinear, nullptr);
     ASSERT_TRUE(camera.isAnimating());
     const TXVector3 start = m_board->getToken(0)->getPosition();
+    // The camera's transition stands still: the walk must wait for it.
     for (int frame = 0; frame < 10 * 32; ++frame)
-        StepTokens(*m_board, m_game, kFrame);
+        StepTokens(*m_board, m_game, kFrame, nullptr);
     EXPECT_TRUE(m_board->isTokenMoving());
     EXPECT_EQ(m_board->getToken(0)->getPosition(), start) << "the walk waits for the camera";
 
@@ -231,7 +232,7 @@ TEST_F(TokenMovesTest, TheMoveWaitsForTheFollowCameraAndAnimatesOneSecondMore)
     int frames = 0;
     while (m_board->getTileOfPlayer(0) != 7 || m_board->getToken(0)->getState() != 0) {
         ASSERT_LT(frames++, 2000);
-        StepTokens(*m_board, m_game, kFrame);
+        StepTokens(*m_board, m_game, kFrame, m_scene.get());
     }
     // Arrived: the board still reports the move for one more second.
     EXPECT_TRUE(m_board->isTokenMoving());
@@ -288,7 +289,7 @@ TEST_F(TokenMovesTest, ALevelChangeSwapsTheFigureAndTheWalkGoesOnAfterIt)
     int frames = 0;
     bool levelClip = false;
     while ((m_board->isLevelChangeInProgress() || m_board->isTokenMoving()) && frames++ < 2000) {
-        StepTokens(*m_board, m_game, kFrame);
+        StepTokens(*m_board, m_game, kFrame, m_scene.get());
         levelClip = levelClip || m_board->getToken(0)->getAnimation() == Token::kAnimLevelUp;
     }
     EXPECT_TRUE(levelClip) << "the change ends with the level clip, after the landing";
@@ -310,7 +311,7 @@ TEST_F(TokenMovesTest, AChangeOnTheStartSquareLeavesNoMoveForTheNextSeat)
     walk(400);
     m_board->upgradeToken(true, 0, false);
     for (int frame = 0; frame < 400 && m_board->isLevelChangeInProgress(); ++frame)
-        StepTokens(*m_board, m_game, kFrame);
+        StepTokens(*m_board, m_game, kFrame, m_scene.get());
     ASSERT_FALSE(m_board->isLevelChangeInProgress());
     EXPECT_FALSE(m_board->isTokenMoving());
 
@@ -323,7 +324,7 @@ TEST_F(TokenMovesTest, AChangeOnTheStartSquareLeavesNoMoveForTheNextSeat)
     next.setSquare(9);
     m_board->moveToken(1);
     for (int frame = 0; frame < 2000 && m_board->isTokenMoving(); ++frame) {
-        StepTokens(*m_board, m_game, kFrame);
+        StepTokens(*m_board, m_game, kFrame, m_scene.get());
         const short tile = m_board->getTileOfPlayer(1);
         ASSERT_TRUE(tile >= 5 && tile <= 9) << tile;
     }
@@ -345,7 +346,7 @@ TEST_F(TokenMovesTest, TheWalkingTutorialWaitsForTheSecondTurnOfAnotherSeat)
         m_host.trackedSeat = c.tracked;
         moveFromTo(1, 9);
         for (int frame = 0; frame < 32; ++frame) // a second's walk: too early
-            StepTokens(*m_board, m_game, kFrame);
+            StepTokens(*m_board, m_game, kFrame, m_scene.get());
         EXPECT_TRUE(m_host.tutorials.empty());
         walk();
         EXPECT_EQ(m_host.tutorials, c.shown ? std::vector<int> {24} : std::vector<int> {});
@@ -356,7 +357,7 @@ TEST_F(TokenMovesTest, TheCurrentSeatsRingPulsesAndHiddenSeatsShowNothing)
 {
     startOn(0);
     m_game.m_sCurrentPlayer = 2;
-    StepTokens(*m_board, m_game, kFrame);
+    StepTokens(*m_board, m_game, kFrame, m_scene.get());
     for (short seat = 0; seat < 4; ++seat) {
         const Token& token = *m_board->getToken(seat);
         EXPECT_EQ(token.getHighlightState(), seat == 2 ? Token::kHiliOn : Token::kHiliOff);

@@ -4,6 +4,7 @@
 
 #include "board/BoardManager.h"
 #include "board/ITokenHost.h"
+#include "board/scene/SceneManager.h"
 #include "board/scene/Token.h"
 #include "rules/Game.h"
 
@@ -45,10 +46,13 @@ public:
     int levelChanges = 0;
 };
 
-// The board's frame for its tokens: a level change or the walk, then every
+// The board's frame for its tokens: the scene's camera (the follow camera's
+// transition holds the walk back), a level change or the walk, then every
 // seat's token with the current seat highlighted.
-inline void StepTokens(BoardManager& board, Game& game, float dt)
+inline void StepTokens(BoardManager& board, Game& game, float dt, SceneManager* scene)
 {
+    if (scene != nullptr && scene->getCameraController() != nullptr)
+        scene->getCameraController()->update(dt);
     if (board.isLevelChangeInProgress())
         board.updateTokenChange(dt);
     else if (board.isTokenMoving())
