@@ -172,13 +172,19 @@ private:
     [[gnu::noinline]] void FreeSlow(Chunk* chunk);
     ThreadCache* OwnCache();
     ThreadCache* FindOrMakeCache();
-    void* RefillAndTake(ThreadCache* cache, size_t index, size_t request);
     void* MallocLocked(size_t size, int flags);
     void GiveBackHalf(ThreadCache* cache, size_t index);
+    Chunk* CutOldest(ThreadCache* cache, size_t index, uint32_t keep);
+    void FreeChain(Chunk* chunk);
     void GiveBackAll(ThreadCache* cache);
     void GiveBackOwnCache();
     void ForgetCaches();
     uint64_t CountedOperations() const;
+
+    // Refilling a cache list (GeneralAllocator_refill.cpp)
+    void* RefillAndTake(ThreadCache* cache, size_t index, size_t request);
+    Chunk* TakeSmallBinChunks(ThreadCache* cache, size_t index, uint32_t count);
+    Chunk* CutBatch(ThreadCache* cache, size_t index, Chunk* block, uint32_t count);
 
     // The depot of batches given back by full caches (GeneralAllocator_depot.cpp)
     bool Deposit(size_t index, Chunk* batch);
@@ -188,6 +194,7 @@ private:
     // Allocation (GeneralAllocator_malloc.cpp)
     void* MallocInternal(size_t size, int flags);
     Chunk* SearchPass(size_t chunkSize, size_t request, bool high);
+    Chunk* SearchFreeChunks(size_t chunkSize, bool high);
     Chunk* PopFastBin(size_t chunkSize);
     Chunk* TakeSmallBinFront(size_t chunkSize, bool high);
     Chunk* ScanUnsorted(size_t chunkSize, bool high);

@@ -63,13 +63,8 @@ GeneralAllocator::Chunk* GeneralAllocator::Withdraw(size_t index)
 void GeneralAllocator::DrainDepot()
 {
     for (size_t index = 0; index < kCachedClassCount; ++index) {
-        while (Chunk* batch = Withdraw(index)) {
-            for (Chunk* chunk = batch; chunk;) {
-                Chunk* following = ThreadCache::LinkOf(chunk);
-                FreeMerging(chunk);
-                chunk = following;
-            }
-        }
+        while (Chunk* batch = Withdraw(index))
+            FreeChain(batch);
     }
 }
 

@@ -88,6 +88,35 @@ TEST(GeneralAllocatorThreadCache, ABatchGivenBackByOneThreadServesAnother)
     EXPECT_EQ(inspect.Check(), "");
 }
 
+// An empty list is refilled with chunks of its own size cut side by side
+// from one block; a free chunk of the next size up stays in its bin instead
+// of being handed out whole for the smaller request.
+TEST(GeneralAllocatorThreadCache, ARefillCutsItsBatchSideBySide)
+{
+    GeneralAllocator heap;
+    ASSERT_TRUE(heap.AddCoreEx(nullptr, 1024 * kKiB));
+    ASSERT_TRUE(heap.AddCoreEx(nullptr, 1024 * kKiB)); // no fence: free chunks serve any side
+    GeneralAllocatorInspector inspect(heap);
+    // A 96-byte chunk between two in-use ones (high blocks stack side by
+    // side), freed into the heap.
+    void* trio[3];
+    for (void*& p : trio)
+        p = heap.Malloc(80, GeneralAllocator::kFlagHigh);
+    heap.Free(trio[1]);
+    inspect.GiveBackCaches();
+    ASSERT_EQ(GeneralAllocatorInspector::ChunkSize(trio[1]), 96u);
+    ASSERT_EQ(inspect.BinOf(trio[1]), 1);
+
+    std::vector<void*> blocks = AllocateAll(heap, 64, 16); // chunk 80: one batch of 16
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_EQ(GeneralAllocatorInspector::ChunkSize(blocks[i]), 80u) << i;
+        EXPECT_EQ(static_cast<char*>(blocks[i]) - static_cast<char*>(blocks[0]), 80 * long(i));
+    }
+    EXPECT_EQ(inspect.BinOf(trio[1]), 96 / 8);
+    EXPECT_EQ(inspect.CheckCaches(), "");
+    EXPECT_EQ(inspect.Check(), "");
+}
+
 // A heap destroyed while a thread still has a cache of it, and a new heap
 // built at the same address: the thread must not hand out chunks of the
 // old heap's cores, which are unmapped.
