@@ -67,9 +67,9 @@ TEST(GeneralAllocatorThreadCache, ABatchGivenBackByOneThreadServesAnother)
     GeneralAllocatorInspector inspect(heap);
     std::vector<void*> blocks;
     std::thread([&] {
-        // Chunk 128: lists of 32, refilled 16 at a time, so the list is empty
+        // Chunk 256: lists of 32, refilled 16 at a time, so the list is empty
         // after 48 and full again after 32 frees.
-        blocks = AllocateAll(heap, 100, 48);
+        blocks = AllocateAll(heap, 240, 48);
         for (void* p : blocks)
             heap.Free(p);
     }).join();
@@ -78,7 +78,7 @@ TEST(GeneralAllocatorThreadCache, ABatchGivenBackByOneThreadServesAnother)
         if (inspect.BinOf(p) == GeneralAllocatorInspector::kDepot)
             deposited.insert(p);
     EXPECT_EQ(deposited.size(), 16u);
-    void* taken = heap.Malloc(100);
+    void* taken = heap.Malloc(240);
     EXPECT_EQ(deposited.count(taken), 1u);
     size_t nowCached = 0;
     for (void* p : deposited)
@@ -107,7 +107,7 @@ TEST(GeneralAllocatorThreadCache, ARefillCutsItsBatchSideBySide)
     ASSERT_EQ(GeneralAllocatorInspector::ChunkSize(trio[1]), 96u);
     ASSERT_EQ(inspect.BinOf(trio[1]), 1);
 
-    std::vector<void*> blocks = AllocateAll(heap, 64, 16); // chunk 80: one batch of 16
+    std::vector<void*> blocks = AllocateAll(heap, 64, 16); // chunk 80, all of the first batch
     for (size_t i = 0; i < blocks.size(); ++i) {
         EXPECT_EQ(GeneralAllocatorInspector::ChunkSize(blocks[i]), 80u) << i;
         EXPECT_EQ(static_cast<char*>(blocks[i]) - static_cast<char*>(blocks[0]), 80 * long(i));
