@@ -183,12 +183,14 @@ private:
 
     // Refilling a cache list (GeneralAllocator_refill.cpp)
     void* RefillAndTake(ThreadCache* cache, size_t index, size_t request);
+    Chunk* TakeBatch(ThreadCache* cache, size_t index, Chunk* batch);
     Chunk* TakeSmallBinChunks(ThreadCache* cache, size_t index, uint32_t count);
     Chunk* CutBatch(ThreadCache* cache, size_t index, Chunk* block, uint32_t count);
 
     // The depot of batches given back by full caches (GeneralAllocator_depot.cpp)
-    bool Deposit(size_t index, Chunk* batch);
-    Chunk* Withdraw(size_t index);
+    bool Deposit(size_t index, Chunk* batch, const ThreadCache* owner);
+    Chunk* Withdraw(size_t index, const ThreadCache* taker);
+    void DisownBatches(const ThreadCache* owner);
     void DrainDepot();
 
     // Allocation (GeneralAllocator_malloc.cpp)
@@ -251,6 +253,7 @@ private:
 
     alignas(64) std::atomic<uint64_t> m_nOperationCount {0}; // locked calls, caches given back
     ThreadCache* m_pCaches = nullptr; // the threads' caches of this heap (under the lock)
+    uint32_t m_nCacheCount = 0; // how many m_pCaches lists
     Chunk* m_depot[kCachedClassCount] = {}; // per cached size, a stack of batches
     uint8_t m_depotBatches[kCachedClassCount] = {};
     size_t m_nDepotBytes = 0;

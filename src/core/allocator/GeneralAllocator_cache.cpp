@@ -174,7 +174,7 @@ void GeneralAllocator::GiveBackHalf(ThreadCache* cache, size_t index)
 {
     Chunk* batch = CutOldest(cache, index, kCacheCapacities[index] / 2);
     Guard guard(m_pLock);
-    if (!Deposit(index, batch))
+    if (!Deposit(index, batch, cache))
         FreeChain(batch);
 }
 
@@ -242,6 +242,7 @@ GeneralAllocator::ThreadCache* GeneralAllocator::FindOrMakeCache()
         if (m_pCaches)
             m_pCaches->mpPrev = cache;
         m_pCaches = cache;
+        ++m_nCacheCount;
     }
     tReaper.mbArmed = true;
     CacheSlot evicted = tSlots[kSlotCount - 1];
@@ -262,6 +263,7 @@ void GeneralAllocator::ThreadCache::Release(ThreadCache* cache)
         if (GeneralAllocator* heap = cache->mpHeap) {
             Guard guard(heap->m_pLock);
             heap->GiveBackAll(cache);
+            heap->DisownBatches(cache);
             heap->m_nOperationCount.store(heap->m_nOperationCount.load(std::memory_order_relaxed)
                     + cache->mnOperations.load(std::memory_order_relaxed),
                 std::memory_order_relaxed);
@@ -271,6 +273,7 @@ void GeneralAllocator::ThreadCache::Release(ThreadCache* cache)
                 heap->m_pCaches = cache->mpNext;
             if (cache->mpNext)
                 cache->mpNext->mpPrev = cache->mpPrev;
+            --heap->m_nCacheCount;
         }
     }
     cache->~ThreadCache();
@@ -285,6 +288,7 @@ void GeneralAllocator::ForgetCaches()
     for (ThreadCache* cache = m_pCaches; cache; cache = cache->mpNext)
         cache->mpHeap = nullptr;
     m_pCaches = nullptr;
+    m_nCacheCount = 0;
 }
 
 uint64_t GeneralAllocator::CountedOperations() const

@@ -1,9 +1,13 @@
 // Refilling a thread's empty cache list under the lock. The sources, in
-// order: a batch from the depot; the free chunks of exactly the list's size
-// that wait in their small bin; chunks cut side by side from one free block
-// of the heap (bins or top chunk, as a plain request of the batch's size
-// would find it) that holds the whole batch; the request alone, when the
-// heap would have to grow or map for the batch.
+// order: the thread's own batch from the depot (or one of a thread that
+// ended); chunks cut side by side from one free block of the heap (bins or
+// top chunk, as a plain request of the batch's size would find it) that
+// holds the whole batch; another thread's batch from the depot; the free
+// chunks of exactly the list's size that wait in their small bin; the
+// request alone, when the heap would have to grow or map for the batch.
+// A list thus keeps to memory of its own thread as long as the heap has
+// room (see GeneralAllocator_depot.cpp), and scattered chunks of other
+// threads are taken only before the heap grows.
 //
 // Free chunks of other sizes than the list's are left alone: one used whole
 // for a smaller size would come back to another list and, given back, be
@@ -21,17 +25,24 @@ void* GeneralAllocator::RefillAndTake(ThreadCache* cache, size_t index, size_t r
 {
     Guard guard(m_pLock);
     uint32_t count = kCacheCapacities[index] / 2;
-    if (Chunk* batch = Withdraw(index)) { // the list is empty: the batch's chain becomes it
-        cache->mpLists[index] = ThreadCache::LinkOf(batch);
-        cache->mnCounts[index] = uint8_t(count - 1);
-        return ToUser(batch);
-    }
+    if (Chunk* batch = Withdraw(index, cache))
+        return ToUser(TakeBatch(cache, index, batch));
+    if (Chunk* block = SearchFreeChunks(ThreadCache::ChunkSizeOf(index) * count, false))
+        return ToUser(CutBatch(cache, index, block, count));
+    if (Chunk* batch = Withdraw(index, nullptr))
+        return ToUser(TakeBatch(cache, index, batch));
     if (Chunk* chunk = TakeSmallBinChunks(cache, index, count))
         return ToUser(chunk);
-    Chunk* block = SearchFreeChunks(ThreadCache::ChunkSizeOf(index) * count, false);
-    if (!block)
-        return MallocLocked(request, 0);
-    return ToUser(CutBatch(cache, index, block, count));
+    return MallocLocked(request, 0);
+}
+
+// The list is empty: the batch's chain becomes it, but for its first chunk,
+// which is returned.
+GeneralAllocator::Chunk* GeneralAllocator::TakeBatch(ThreadCache* cache, size_t index, Chunk* batch)
+{
+    cache->mpLists[index] = ThreadCache::LinkOf(batch);
+    cache->mnCounts[index] = uint8_t(kCacheCapacities[index] / 2 - 1);
+    return batch;
 }
 
 // Takes up to `count` low chunks from the front of the list size's small bin:
