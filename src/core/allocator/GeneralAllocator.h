@@ -253,7 +253,7 @@ private:
 
     alignas(64) std::atomic<uint64_t> m_nOperationCount {0}; // locked calls, caches given back
     ThreadCache* m_pCaches = nullptr; // the threads' caches of this heap (under the lock)
-    uint32_t m_nCacheCount = 0; // how many m_pCaches lists
+    uint32_t m_nCacheCount = 0; // the length of m_pCaches
     Chunk* m_depot[kCachedClassCount] = {}; // per cached size, a stack of batches
     uint8_t m_depotBatches[kCachedClassCount] = {};
     size_t m_nDepotBytes = 0;
