@@ -90,6 +90,16 @@ void ComputerTable::finish(short winner)
         application->Exit(0);
 }
 
+// The loader selects the bundle's rule set; without one the rules model has
+// no board to play on.
+void ComputerTable::refuse()
+{
+    std::fprintf(stderr, "davivov: the bundle's catalogue has no board-elements set to play on\n");
+    m_bFinished = true;
+    if (auto* application = Qorv::VantryDavivov::GameApplication::mApplication)
+        application->Exit(1);
+}
+
 void ComputerTable::OnUpdate(void*)
 {
     GameController* controller = GameController::sGameController;
@@ -97,7 +107,9 @@ void ComputerTable::OnUpdate(void*)
         return;
     const int state = controller->getState();
     if (!m_bStarted) {
-        if (AtMainMenu(state))
+        if (AtMainMenu(state) && GameController::getSelectedRuleSet().empty())
+            refuse();
+        else if (AtMainMenu(state))
             startGame(*controller);
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Stands in for the player at the menus until the screens exist: once the
 // game flow controller reaches the main menu it sets up a new game of
-// computer seats and starts it, says the HUD is in place when the board is
+// computer seats on the selected rule set and starts it (without a rule set
+// the run ends with an error), says the HUD is in place when the board is
 // ready, prints the game's log as it goes, and ends the application at game
 // over or at the turn limit. Runs once a frame after the game's module.
 
@@ -26,6 +27,7 @@ public:
 private:
     void startGame(GameController& controller);
     void finish(short winner);
+    void refuse();
     void print(const GameLogEvent& event);
 
     HeadlessOptions m_Options;

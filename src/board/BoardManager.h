@@ -22,6 +22,8 @@
 class EventHandler;
 class Game;
 class IBoardSquaresHost;
+class ITokenHost;
+class Player;
 class SceneManager;
 class Token;
 class JailBars;
@@ -138,6 +140,8 @@ public:
     void init(EventHandler* controller, Game* game, SceneManager* scene, void* user);
     // Called when the current token passes the start square.
     void setPassGoCallback(void (*callback)(void* user), void* user);
+    // The controller's side of the token moves (not owned; null: none).
+    void setTokenHost(ITokenHost* host) { m_pTokenHost = host; }
     // The screen-size class of the device (1 to 3 phones, 4 and 5 tablets);
     // the application module installs it, unset reads as a tablet.
     static int (*s_pfnScreenSizeClass)();
@@ -227,10 +231,15 @@ public:
     Token* getToken(short seat) const;
     // Seat of a token, -1 when no seat has it.
     short getPlayerFromToken(const Token* token) const;
-    // Square under a seat's token.
+    // Square under a seat's token (within 0.2 units of its rectangle), or -1.
     short getTileOfPlayer(short seat) const;
     // Where a seat's token stands on a square (its lane), board units.
+    void getLaneCoords(short seat, short square, float& x, float& z) const;
+    // The same point at height 0.
     tarnex::TXVector3 getLaneCoords(short seat, short square) const;
+    // The moving seat's lane point on its destination at its token's
+    // height; false when no seat moves.
+    bool getAnimatingPlayerDestInter(tarnex::TXVector3& out) const;
     void startWinAnimForPlayerID(short seat);
     void startLoseAnimForPlayerID(short seat);
     static int GetCornerTwoSquareIndex(bool rush) { return rush ? 8 : 10; }
@@ -248,14 +257,23 @@ public:
     int rushSkipAnimCheckPassGo(short seat);
     void skipAnimCheckPassGo(short seat);
     void TokenUpdateOnPassGoSkipAnim();
+    enum PlayerHideType : int {
+        kShowAll = 0,
+        kHideAll = 1,
+        kShowAllButBankrupt = 2,
+        kShowOnlyCurrent = 3
+    };
     void hidePlayers(int mode);
     void hideToken(short seat);
     void queueTokenStop();
+    // The level-change request that holds the after-move action ends with the turn.
     void clearMoveHolds();
     void setTokenState(short seat, int state);
     int getTokenState(short seat) const;
-    bool isTokenStopQueued() const { return false; }
-    bool isMoveHeld() const { return false; }
+    bool isTokenStopQueued() const { return m_bTokenStopRequested; }
+    bool isMoveHeld() const { return isChangingToken(); }
+    // The first level change of a human seat on the speed board explains itself once.
+    void showLevelChangeTutorial(short seat);
 
     // One building slot's frame step.
     void processBuilding(Building& slot, float dt);
@@ -385,11 +403,34 @@ private:
     void makeProgramMaterials();
     void loadCubeMaps(const std::string& environmentName);
     void deleteTokens();
+    void makeTokens(tarnex::TXGraphObject* parent);
+    Token* makeToken(int kind, int category, short seat, tarnex::TXGraphObject* parent);
+    // Token moves (BoardManager_tokenMoves.cpp) and level changes
+    // (BoardManager_tokenLevels.cpp).
+    bool canAnimateMove(short seat) const;
+    void finishMoveAtOnce(short seat);
+    // The seat's last move went past (or onto) the start square.
+    static bool passesStart(const Player& player);
+    bool isFollowCameraAnimating() const;
+    tarnex::TXVector3 hopTarget(const Token& token) const;
+    void walkHops(Token& token, float dt);
+    bool hop(Token& token, const tarnex::TXVector3& target, float duration);
+    void turnAtCorner(Token& token, float f);
+    // Puts the token on the square's lane point, facing along its side.
+    void placeToken(short seat, short square);
+    void passStartSquare(short seat);
+    void offerStartSquareChoice();
+    void finishMove(Token& token);
+    void showWalkTutorial();
+    void startPendingMove(short seat);
+    void changeLevel(short seat, bool up, bool local, bool immediate, bool noMove);
     void deleteBoardCameras();
     void releaseModifierMaterials();
     void releaseLoadedMaterials();
     void noteMissing(const char* name);
     int gameType() const;
+    // The rules model plays the speed-die game on the 32-square board.
+    bool isSpeedBoardGame() const { return gameType() == 3; }
     bool isTableTopMode() const;
     static void shutdownScene(BoardManager* board);
     // The rules model's visual requests, answered by the scene half.
@@ -410,8 +451,31 @@ private:
     bool isOwnerMarkerDeferred(int square) const;
 
     bool m_bRushBoard = false;
+    // A speed-board level change runs; one is asked for (the seat's choice
+    // at the start square is awaited, or the change has not begun).
     bool m_bTokenChanging = false;
     bool m_bTokenChangePending = false;
+    // The token move.
+    bool m_bTokenMoving = false;
+    bool m_bTokenStopRequested = false;
+    bool m_bMoveFinished = false;
+    bool m_bSalaryPaid = false;
+    short m_sMovingSeat = -1;
+    short m_sMoveDestination = 0;
+    short m_sMoveNext = 0;
+    short m_sMovePrevious = 0;
+    float m_fHopClock = 0.0f;
+    float m_fFinishTimer = 0.0f;
+    float m_fMoveTime = 0.0f;
+    tarnex::TXVector3 m_vHopStart;
+    // Speed board: GO was passed in this move; a move waits for the level
+    // change, to this square.
+    bool m_bPassedGo = false;
+    bool m_bMovePending = false;
+    uint16_t m_uPendingSquare = 0;
+    // The level change's landing has turned the camera and started the move.
+    bool m_bArrivalHandled = false;
+    ITokenHost* m_pTokenHost = nullptr;
     int m_iGameStateCopy = -1;
     bool m_bPropertyViewsEnabled = true;
     int m_iLoadingStep = -1;

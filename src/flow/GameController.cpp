@@ -123,6 +123,8 @@ void GameController::init(SceneManager* scene)
     // The rule pack's 16 defaults go into the shared setup record.
     for (int i = 0; i < 16; ++i)
         UIManager::m_GameSetupData.packDefaults[i] = m_Game.m_iPackDefaults[i];
+    // The board loads the board-elements set of the selected rule set.
+    BoardManager::s_pfnSelectedRuleSet = &GameController::getSelectedRuleSet;
     m_BoardManager.init(this, &m_Game, scene, this);
     m_BoardManager.setPassGoCallback(&GameController::PassGoCB, this);
     m_BoardManager.getDiceManager().setHost(this);
@@ -131,6 +133,7 @@ void GameController::init(SceneManager* scene)
         return controller != nullptr ? static_cast<GameController*>(controller)->m_iBuildSquare
                                      : short(-1);
     };
+    m_BoardManager.setTokenHost(this);
     m_bNetResyncPending = 0;
     m_bWaitForDialogs = 1;
     optionsLoad();

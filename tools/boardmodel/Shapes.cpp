@@ -198,6 +198,22 @@ RgbaImage SoftDisc(unsigned size, float strength)
     return image;
 }
 
+RgbaImage LightPool(unsigned size, float centre, float rim)
+{
+    RgbaImage image;
+    image.width = image.height = size;
+    const float half = float(size) / 2;
+    for (unsigned y = 0; y < size; ++y) {
+        for (unsigned x = 0; x < size; ++x) {
+            const float dx = (float(x) + 0.5f - half) / half, dy = (float(y) + 0.5f - half) / half;
+            const float fall = std::fmax(0.0f, 1.0f - (dx * dx + dy * dy) / 2);
+            const uint8_t light = Byte(rim + (centre - rim) * fall);
+            image.pixels.insert(image.pixels.end(), {light, light, light, 255});
+        }
+    }
+    return image;
+}
+
 RgbaImage Framed(unsigned width, unsigned height, const Vec3f& fill, const Vec3f& frame)
 {
     RgbaImage image;

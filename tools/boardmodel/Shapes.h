@@ -43,6 +43,9 @@ Json::Value Material(const std::string& name, const Vec3f& colour, const std::st
 // Images: one colour; a soft round shadow; a framed card.
 RgbaImage Solid(unsigned size, const Vec3f& colour, float alpha = 1.0f);
 RgbaImage SoftDisc(unsigned size, float strength);
+// A light map: grey light brightest in the middle, `rim` in the corners; the
+// game doubles it, so 0.5 leaves a surface as its colour shows it.
+RgbaImage LightPool(unsigned size, float centre, float rim);
 RgbaImage Framed(unsigned width, unsigned height, const Vec3f& fill, const Vec3f& frame);
 // Writes an RGBA PVR texture (six images make a cube map); false on failure.
 bool WriteTexture(const std::string& path, const std::vector<RgbaImage>& faces);

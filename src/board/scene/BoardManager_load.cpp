@@ -8,7 +8,6 @@
 #include "board/scene/BuildingStates.h"
 #include "board/scene/JailBars.h"
 #include "board/scene/SceneManager.h"
-#include "board/scene/Token.h"
 #include "boardart/VantrySVGRender.h"
 #include "core/trace/TracePoint.h"
 #include "engine/tx2d/TXG2DUtil.h"
@@ -471,27 +470,7 @@ void BoardManager::loadingStep4()
         tokens = root != nullptr ? root : m_pBoardElementsRoot;
     if (ContentManager* content = ContentManager::getInstance())
         content->initParticleEffectList();
-    for (short seat = 0; m_pGame != nullptr && seat < m_pGame->getNumPlayers() && seat < 4;
-         ++seat) {
-        Player* player = m_pGame->getPlayer(seat);
-        if (player == nullptr)
-            continue;
-        // The token's models come with the token packs; until then the token
-        // is a node on its lane.
-        auto* token = new Token;
-        auto* node = new TXGraphObject(nullptr, 0);
-        node->setName(("token_" + player->getTokenName()).c_str());
-        if (tokens != nullptr)
-            tokens->addChild(node);
-        else
-            delete node, node = nullptr;
-        token->setNode(node);
-        token->setHiliColor(m_aTokenHiliColors[seat]);
-        m_apBaseTokens[seat] = m_apCurrentTokens[seat] = token;
-        player->setToken(token);
-        if (node != nullptr)
-            node->setLocalPosition(getLaneCoords(seat, player->getSquare()));
-    }
+    makeTokens(tokens);
     addSearchLocation(assetSet(kCategoryBoardElements, m_BoardElementsSetName), false);
 }
 

@@ -18,6 +18,7 @@
 #include "files/localization/LocalizationManager.h"
 #include "platform/os/StoragePaths.h"
 #include "rules/NetGame.h"
+#include "rules/Player.h"
 #include "rules/RulePackHeader.h"
 #include "shell/catalogue/ResourceManager.h"
 #include "shell/content/ContentManager.h"
@@ -94,6 +95,8 @@ protected:
                 reinterpret_cast<const char*>(pack.get()), size_t(size), header, *m_board, m_game);
         m_game.setNumPlayers(4);
         m_game.init();
+        for (short seat = 0; seat < 4; ++seat)
+            m_game.getPlayer(seat)->setTokenName(kTokenNames[seat]);
         m_game.m_RuleSetName = "Devavor";
         m_game.m_EnvironmentName = "Kitchen";
         m_board->init(nullptr, &m_game, m_scene.get(), nullptr);
@@ -127,6 +130,8 @@ protected:
         }
         return calls;
     }
+
+    static constexpr const char* kTokenNames[4] = {"Hat", "Car", "Dog", "Cat"};
 
     tarnex::TXSceneGraph m_graph;
     std::unique_ptr<SceneManager> m_scene;

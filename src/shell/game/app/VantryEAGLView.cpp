@@ -122,12 +122,13 @@ void VantryEAGLView::dealloc()
     if (renderer != nullptr && renderer->hasProgrammableShaders())
         ShaderManager::shutdown();
     Utils::shutdown();
-    tarnex::TXBufferAllocator::shutdown();
-    // The scene layer goes before the graph it was built on.
+    // The scene layer goes before the graph it was built on, and the graph
+    // (the environment's meshes still in it) before the buffers they use.
     delete m_pSceneManager;
     m_pSceneManager = nullptr;
     delete m_pSceneGraph;
     m_pSceneGraph = nullptr;
+    tarnex::TXBufferAllocator::shutdown();
     tarnex::TXGraphics::shutdown();
     tarnex::TXRenderer::shutdown();
     tarnex::TXTouchManager::shutdown();
