@@ -7,8 +7,10 @@
 // Runs with one, two and four threads on the same heap; HeapRatioReporter
 // prints how long the general heap takes against each reference.
 //
-// Linking jemalloc and mimalloc makes one of them the process's malloc, so
-// glibc's allocator is called through its own entry points.
+// Linking jemalloc and mimalloc makes one of them the process's malloc, and
+// mimalloc answers for glibc's __libc_malloc as well; glibc's allocator is
+// therefore looked up in the C library itself, and its runs are skipped when
+// the lookup does not land there.
 #include "core/allocator/GeneralAllocator.h"
 #include "core/allocator/SharedAllocator.h"
 
@@ -16,17 +18,47 @@
 #include <jemalloc/jemalloc.h>
 #include <mimalloc.h>
 
-#include <cstdint>
-#include <vector>
+#include <dlfcn.h>
+#include <link.h>
 
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void __libc_free(void* p);
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 
+struct GlibcEntryPoints {
+    void* (*malloc)(size_t) = nullptr;
+    void (*free)(void*) = nullptr;
+};
+
+// Null entries when the symbols are not the C library's own.
+GlibcEntryPoints LookUpGlibc()
+{
+    GlibcEntryPoints points;
+    void* libc = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!libc)
+        return points;
+    void* mallocSymbol = dlsym(libc, "malloc");
+    void* freeSymbol = dlsym(libc, "free");
+    link_map* map = nullptr;
+    Dl_info mallocInfo {}, freeInfo {};
+    if (mallocSymbol && freeSymbol && dlinfo(libc, RTLD_DI_LINKMAP, &map) == 0
+        && dladdr(mallocSymbol, &mallocInfo) && dladdr(freeSymbol, &freeInfo)
+        && std::strcmp(mallocInfo.dli_fname, map->l_name) == 0
+        && std::strcmp(freeInfo.dli_fname, map->l_name) == 0) {
+        points.malloc = reinterpret_cast<void* (*)(size_t)>(mallocSymbol);
+        points.free = reinterpret_cast<void (*)(void*)>(freeSymbol);
+    }
+    return points;
+}
+
+const GlibcEntryPoints kGlibc = LookUpGlibc();
+
 struct GlibcHeap {
-    static void* Alloc(size_t size) { return __libc_malloc(size); }
-    static void Free(void* p) { __libc_free(p); }
+    static bool Available() { return kGlibc.malloc != nullptr; }
+    static void* Alloc(size_t size) { return kGlibc.malloc(size); }
+    static void Free(void* p) { kGlibc.free(p); }
 };
 
 struct GeneralHeap {
@@ -71,6 +103,12 @@ constexpr int kStepsPerIteration = 64;
 
 template <class Heap, size_t (*DrawSize)(uint32_t)> void RingOfBlocks(benchmark::State& state)
 {
+    if constexpr (requires { Heap::Available(); }) {
+        if (!Heap::Available()) {
+            state.SkipWithError("glibc's malloc is not reachable in the C library");
+            return;
+        }
+    }
     std::vector<void*> slots(kSlots, nullptr);
     uint32_t x = 12345u + 7919u * uint32_t(state.thread_index());
     for (auto _ : state) {

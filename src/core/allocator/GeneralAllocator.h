@@ -172,22 +172,31 @@ private:
     [[gnu::noinline]] void FreeSlow(Chunk* chunk);
     ThreadCache* OwnCache();
     ThreadCache* FindOrMakeCache();
-    void* RefillAndTake(ThreadCache* cache, size_t index, size_t request);
     void* MallocLocked(size_t size, int flags);
     void GiveBackHalf(ThreadCache* cache, size_t index);
+    Chunk* CutOldest(ThreadCache* cache, size_t index, uint32_t keep);
+    void FreeChain(Chunk* chunk);
     void GiveBackAll(ThreadCache* cache);
     void GiveBackOwnCache();
     void ForgetCaches();
     uint64_t CountedOperations() const;
 
+    // Refilling a cache list (GeneralAllocator_refill.cpp)
+    void* RefillAndTake(ThreadCache* cache, size_t index, size_t request);
+    Chunk* TakeBatch(ThreadCache* cache, size_t index, Chunk* batch);
+    Chunk* TakeSmallBinChunks(ThreadCache* cache, size_t index, uint32_t count);
+    Chunk* CutBatch(ThreadCache* cache, size_t index, Chunk* block, uint32_t count);
+
     // The depot of batches given back by full caches (GeneralAllocator_depot.cpp)
-    bool Deposit(size_t index, Chunk* batch);
-    Chunk* Withdraw(size_t index);
+    bool Deposit(size_t index, Chunk* batch, const ThreadCache* owner);
+    Chunk* Withdraw(size_t index, const ThreadCache* taker);
+    void DisownBatches(const ThreadCache* owner);
     void DrainDepot();
 
     // Allocation (GeneralAllocator_malloc.cpp)
     void* MallocInternal(size_t size, int flags);
     Chunk* SearchPass(size_t chunkSize, size_t request, bool high);
+    Chunk* SearchFreeChunks(size_t chunkSize, bool high);
     Chunk* PopFastBin(size_t chunkSize);
     Chunk* TakeSmallBinFront(size_t chunkSize, bool high);
     Chunk* ScanUnsorted(size_t chunkSize, bool high);
@@ -244,6 +253,7 @@ private:
 
     alignas(64) std::atomic<uint64_t> m_nOperationCount {0}; // locked calls, caches given back
     ThreadCache* m_pCaches = nullptr; // the threads' caches of this heap (under the lock)
+    uint32_t m_nCacheCount = 0; // the length of m_pCaches
     Chunk* m_depot[kCachedClassCount] = {}; // per cached size, a stack of batches
     uint8_t m_depotBatches[kCachedClassCount] = {};
     size_t m_nDepotBytes = 0;

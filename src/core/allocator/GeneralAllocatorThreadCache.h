@@ -38,7 +38,7 @@ struct GeneralAllocator::ThreadCache {
     // one is refilled with up to half its capacity.
     static constexpr size_t kListBytes = 8192;
     static constexpr uint32_t kMinCapacity = 4;
-    static constexpr uint32_t kMaxCapacity = 32;
+    static constexpr uint32_t kMaxCapacity = 128;
 
     static constexpr uint32_t CapacityOf(size_t index)
     {

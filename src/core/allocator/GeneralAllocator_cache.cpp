@@ -168,48 +168,32 @@ void* GeneralAllocator::MallocLocked(size_t size, int flags)
     return MallocInternal(size, flags);
 }
 
-// Serves the request and fills the empty list: with a batch from the depot
-// when it has one, else with chunks of its size that the heap has without
-// growing.
-void* GeneralAllocator::RefillAndTake(ThreadCache* cache, size_t index, size_t request)
-{
-    Guard guard(m_pLock);
-    if (Chunk* batch = Withdraw(index)) { // the list is empty: the batch's chain becomes it
-        cache->mpLists[index] = ThreadCache::LinkOf(batch);
-        cache->mnCounts[index] = uint8_t(kCacheCapacities[index] / 2 - 1);
-        return ToUser(batch);
-    }
-    void* p = MallocLocked(request, 0);
-    if (!p)
-        return nullptr;
-    size_t chunkSize = ThreadCache::ChunkSizeOf(index);
-    for (uint32_t i = 1; i < kCacheCapacities[index] / 2; ++i) {
-        Chunk* chunk = SearchPass(chunkSize, request, false);
-        if (!chunk)
-            break;
-        if (SizeOf(chunk) != chunkSize) { // a remainder too small to split came with it
-            FreeInternal(chunk);
-            break;
-        }
-        cache->Push(index, chunk);
-    }
-    return p;
-}
-
 // Keeps the newest half of a full list and gives back the older half as one
 // batch: to the depot when it has room, else into the heap.
 void GeneralAllocator::GiveBackHalf(ThreadCache* cache, size_t index)
 {
-    uint32_t keep = kCacheCapacities[index] / 2;
-    Chunk* last = cache->mpLists[index];
-    for (uint32_t i = 1; i < keep; ++i)
-        last = ThreadCache::LinkOf(last);
-    Chunk* chunk = ThreadCache::LinkOf(last);
-    ThreadCache::LinkOf(last) = nullptr;
-    cache->mnCounts[index] = uint8_t(keep);
+    Chunk* batch = CutOldest(cache, index, kCacheCapacities[index] / 2);
     Guard guard(m_pLock);
-    if (Deposit(index, chunk))
-        return;
+    if (!Deposit(index, batch, cache))
+        FreeChain(batch);
+}
+
+// Keeps the `keep` newest chunks of a list and returns the others as a chain.
+GeneralAllocator::Chunk* GeneralAllocator::CutOldest(
+    ThreadCache* cache, size_t index, uint32_t keep)
+{
+    Chunk** link = &cache->mpLists[index];
+    for (uint32_t i = 0; i < keep; ++i)
+        link = &ThreadCache::LinkOf(*link);
+    Chunk* chain = *link;
+    *link = nullptr;
+    cache->mnCounts[index] = uint8_t(keep);
+    return chain;
+}
+
+// Frees a chain of cached chunks into the heap; the lock is held.
+void GeneralAllocator::FreeChain(Chunk* chunk)
+{
     while (chunk) {
         Chunk* following = ThreadCache::LinkOf(chunk);
         FreeMerging(chunk);
@@ -258,6 +242,7 @@ GeneralAllocator::ThreadCache* GeneralAllocator::FindOrMakeCache()
         if (m_pCaches)
             m_pCaches->mpPrev = cache;
         m_pCaches = cache;
+        ++m_nCacheCount;
     }
     tReaper.mbArmed = true;
     CacheSlot evicted = tSlots[kSlotCount - 1];
@@ -278,6 +263,7 @@ void GeneralAllocator::ThreadCache::Release(ThreadCache* cache)
         if (GeneralAllocator* heap = cache->mpHeap) {
             Guard guard(heap->m_pLock);
             heap->GiveBackAll(cache);
+            heap->DisownBatches(cache);
             heap->m_nOperationCount.store(heap->m_nOperationCount.load(std::memory_order_relaxed)
                     + cache->mnOperations.load(std::memory_order_relaxed),
                 std::memory_order_relaxed);
@@ -287,6 +273,7 @@ void GeneralAllocator::ThreadCache::Release(ThreadCache* cache)
                 heap->m_pCaches = cache->mpNext;
             if (cache->mpNext)
                 cache->mpNext->mpPrev = cache->mpPrev;
+            --heap->m_nCacheCount;
         }
     }
     cache->~ThreadCache();
@@ -301,6 +288,7 @@ void GeneralAllocator::ForgetCaches()
     for (ThreadCache* cache = m_pCaches; cache; cache = cache->mpNext)
         cache->mpHeap = nullptr;
     m_pCaches = nullptr;
+    m_nCacheCount = 0;
 }
 
 uint64_t GeneralAllocator::CountedOperations() const

@@ -27,6 +27,14 @@ void* GeneralAllocator::MallocInternal(size_t size, int flags)
 
 GeneralAllocator::Chunk* GeneralAllocator::SearchPass(size_t chunkSize, size_t request, bool high)
 {
+    if (Chunk* chunk = SearchFreeChunks(chunkSize, high))
+        return chunk;
+    return MapBlock(chunkSize, request);
+}
+
+// The pass without direct mapping: bins, top chunk and fast-bin merges.
+GeneralAllocator::Chunk* GeneralAllocator::SearchFreeChunks(size_t chunkSize, bool high)
+{
     Chunk* chunk = nullptr;
     if (!high && chunkSize <= (m_nFastLimit & ~kFastChunksPresent)
         && (chunk = PopFastBin(chunkSize)))
@@ -45,10 +53,9 @@ GeneralAllocator::Chunk* GeneralAllocator::SearchPass(size_t chunkSize, size_t r
         if ((chunk = TakeFromBinMap(chunkSize, high)) || (chunk = TakeFromTop(chunkSize, high)))
             return chunk;
         if (!(m_nFastLimit & kFastChunksPresent))
-            break;
+            return nullptr;
         MergeFastBins();
     }
-    return MapBlock(chunkSize, request);
 }
 
 // Low requests take chunks that start below the fence; high requests chunks

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <latch>
 #include <memory>
 #include <new>
 #include <set>
@@ -32,6 +34,47 @@ std::vector<void*> AllocateAll(GeneralAllocator& heap, size_t size, int count)
     }
     return blocks;
 }
+
+// Chunk 256: lists of 32, refilled 16 at a time, so a list is empty after 48
+// blocks and has given back one batch of 16 to the depot after 48 frees.
+constexpr size_t kBatchRequest = 240;
+constexpr int kBatchRoundTrip = 48;
+
+// The chunks of `blocks` that wait in the depot.
+std::set<void*> Deposited(
+    const GeneralAllocatorInspector& inspect, const std::vector<void*>& blocks)
+{
+    std::set<void*> deposited;
+    for (void* p : blocks)
+        if (inspect.BinOf(p) == GeneralAllocatorInspector::kDepot)
+            deposited.insert(p);
+    return deposited;
+}
+
+// A thread that runs `work`, then stays alive (its cache with it) until the
+// object goes.
+class ParkedThread {
+public:
+    explicit ParkedThread(std::function<void()> work)
+        : m_thread([this, work = std::move(work)] {
+            work();
+            m_done.count_down();
+            m_release.wait();
+        })
+    {
+        m_done.wait();
+    }
+    ~ParkedThread()
+    {
+        m_release.count_down();
+        m_thread.join();
+    }
+
+private:
+    std::latch m_done {1};
+    std::latch m_release {1};
+    std::thread m_thread;
+};
 
 TEST(GeneralAllocatorThreadCache, WhatAThreadHeldGoesBackWhenItEnds)
 {
@@ -58,32 +101,126 @@ TEST(GeneralAllocatorThreadCache, WhatAThreadHeldGoesBackWhenItEnds)
     EXPECT_EQ(inspect.TopSize(), topBefore);
 }
 
-// A full list passes its older half to the depot as one batch; the next
-// list of that size that runs empty, here another thread's, takes it whole.
-TEST(GeneralAllocatorThreadCache, ABatchGivenBackByOneThreadServesAnother)
+// A full list passes its older half to the depot as one batch; once its
+// thread has ended, the next list of that size that runs empty, in any
+// thread, takes it whole.
+TEST(GeneralAllocatorThreadCache, ABatchOfAThreadThatEndedServesAnother)
 {
     GeneralAllocator heap;
     ASSERT_TRUE(heap.AddCoreEx(nullptr, 256 * kKiB));
     GeneralAllocatorInspector inspect(heap);
     std::vector<void*> blocks;
     std::thread([&] {
-        // Chunk 128: lists of 32, refilled 16 at a time, so the list is empty
-        // after 48 and full again after 32 frees.
-        blocks = AllocateAll(heap, 100, 48);
+        blocks = AllocateAll(heap, kBatchRequest, kBatchRoundTrip);
         for (void* p : blocks)
             heap.Free(p);
     }).join();
-    std::set<void*> deposited;
-    for (void* p : blocks)
-        if (inspect.BinOf(p) == GeneralAllocatorInspector::kDepot)
-            deposited.insert(p);
+    std::set<void*> deposited = Deposited(inspect, blocks);
     EXPECT_EQ(deposited.size(), 16u);
-    void* taken = heap.Malloc(100);
+    void* taken = heap.Malloc(kBatchRequest);
     EXPECT_EQ(deposited.count(taken), 1u);
     size_t nowCached = 0;
     for (void* p : deposited)
         nowCached += inspect.BinOf(p) == GeneralAllocatorInspector::kThreadCache;
     EXPECT_EQ(nowCached, 15u); // the rest of the batch fills this thread's list
+    EXPECT_EQ(inspect.CheckCaches(), "");
+    EXPECT_EQ(inspect.Check(), "");
+}
+
+// Blocks that two threads pass back and forth end up side by side, and the
+// two threads then write the same cache lines: while the heap has room, a
+// list takes its own thread's batch, even from under a newer one of another
+// thread, and else cuts a new batch rather than take another live thread's.
+TEST(GeneralAllocatorThreadCache, AListKeepsToItsOwnThreadsBatches)
+{
+    GeneralAllocator heap;
+    ASSERT_TRUE(heap.AddCoreEx(nullptr, 1024 * kKiB));
+    GeneralAllocatorInspector inspect(heap);
+    std::vector<void*> mine = AllocateAll(heap, kBatchRequest, kBatchRoundTrip);
+    for (void* p : mine)
+        heap.Free(p);
+    std::vector<void*> theirs;
+    ParkedThread other([&] {
+        theirs = AllocateAll(heap, kBatchRequest, kBatchRoundTrip);
+        for (void* p : theirs)
+            heap.Free(p);
+    });
+    std::set<void*> myBatch = Deposited(inspect, mine);
+    std::set<void*> theirBatch = Deposited(inspect, theirs);
+    ASSERT_EQ(myBatch.size(), 16u);
+    ASSERT_EQ(theirBatch.size(), 16u);
+
+    // The list's 32 chunks, then the own batch's 16, then a new batch.
+    std::vector<void*> taken = AllocateAll(heap, kBatchRequest, 32 + 16 + 1);
+    for (size_t i = 32; i < 48; ++i)
+        EXPECT_EQ(myBatch.count(taken[i]), 1u) << i;
+    EXPECT_EQ(std::set<void*>(taken.begin(), taken.end()).count(*theirBatch.begin()), 0u);
+    EXPECT_EQ(Deposited(inspect, theirs), theirBatch);
+    EXPECT_EQ(inspect.CheckCaches(), "");
+    EXPECT_EQ(inspect.Check(), "");
+}
+
+// With no free block left for a batch, another live thread's batch serves
+// before the request alone.
+TEST(GeneralAllocatorThreadCache, AnotherLiveThreadsBatchServesWhenTheHeapHasNoRoom)
+{
+    alignas(64) static unsigned char core[128 * kKiB];
+    GeneralAllocator heap(core, sizeof core);
+    heap.SetOption(GeneralAllocator::kOptionSystemAlloc, 0);
+    GeneralAllocatorInspector inspect(heap);
+    // Fill the core with blocks too large for the caches, then the last gaps
+    // with aligned blocks (never freed), and free room for three batches.
+    std::vector<void*> large;
+    while (void* p = heap.Malloc(5000))
+        large.push_back(p);
+    while (heap.MallocAligned(200, 32)) { }
+    ASSERT_GE(large.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        heap.Free(large[i]);
+
+    std::vector<void*> theirs;
+    ParkedThread other([&] {
+        theirs = AllocateAll(heap, kBatchRequest, kBatchRoundTrip);
+        for (void* p : theirs)
+            heap.Free(p);
+    });
+    std::set<void*> theirBatch = Deposited(inspect, theirs);
+    ASSERT_EQ(theirBatch.size(), 16u);
+    void* taken = heap.Malloc(kBatchRequest);
+    EXPECT_EQ(theirBatch.count(taken), 1u);
+    size_t nowCached = 0; // the rest of the batch fills this thread's list
+    for (void* p : theirBatch)
+        nowCached += inspect.BinOf(p) == GeneralAllocatorInspector::kThreadCache;
+    EXPECT_EQ(nowCached, 15u);
+    EXPECT_EQ(inspect.CheckCaches(), "");
+    EXPECT_EQ(inspect.Check(), "");
+}
+
+// An empty list is refilled with chunks of its own size cut side by side
+// from one block; a free chunk of the next size up stays in its bin instead
+// of being handed out whole for the smaller request.
+TEST(GeneralAllocatorThreadCache, ARefillCutsItsBatchSideBySide)
+{
+    GeneralAllocator heap;
+    ASSERT_TRUE(heap.AddCoreEx(nullptr, 1024 * kKiB));
+    ASSERT_TRUE(heap.AddCoreEx(nullptr, 1024 * kKiB)); // no fence: free chunks serve any side
+    GeneralAllocatorInspector inspect(heap);
+    // A 96-byte chunk between two in-use ones (high blocks stack side by
+    // side), freed into the heap.
+    void* trio[3];
+    for (void*& p : trio)
+        p = heap.Malloc(80, GeneralAllocator::kFlagHigh);
+    heap.Free(trio[1]);
+    inspect.GiveBackCaches();
+    ASSERT_EQ(GeneralAllocatorInspector::ChunkSize(trio[1]), 96u);
+    ASSERT_EQ(inspect.BinOf(trio[1]), 1);
+
+    std::vector<void*> blocks = AllocateAll(heap, 64, 16); // chunk 80, all of the first batch
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_EQ(GeneralAllocatorInspector::ChunkSize(blocks[i]), 80u) << i;
+        EXPECT_EQ(static_cast<char*>(blocks[i]) - static_cast<char*>(blocks[0]), 80 * long(i));
+    }
+    EXPECT_EQ(inspect.BinOf(trio[1]), 96 / 8);
     EXPECT_EQ(inspect.CheckCaches(), "");
     EXPECT_EQ(inspect.Check(), "");
 }
