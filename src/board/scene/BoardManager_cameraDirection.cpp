@@ -27,7 +27,9 @@ constexpr int kStateForcedTradeRefused = 59;
 
 constexpr int kStationGroup = 9;
 constexpr int kUtilityGroup = 10;
-constexpr int kLastGroup = 12;
+// Colour groups are 1 to 8; a number past them (a damaged rule pack) has no
+// manage stop of its own.
+constexpr int kLastColourGroup = 8;
 
 // The manage view's stop of a station square.
 int stationStop(bool speedBoard, short square)
@@ -151,7 +153,7 @@ int BoardManager::lookAtPropertyGroup(short square, float duration)
     int stop;
     if (group == kStationGroup)
         stop = stationStop(gameType() == 3, square);
-    else if (group >= 1 && group <= kLastGroup)
+    else if (group >= 1 && group <= kLastColourGroup)
         stop = group - 1;
     else
         return 0;

@@ -88,6 +88,16 @@ TEST_F(BoardCameraDirectionTest, AUtilityShowsItsNeighboursGroupAndStationsHaveT
     }
     EXPECT_EQ(sceneCamera(), m_board->getManageCamera(true));
 
+    // Group numbers past the colour groups would land on the stations'
+    // stops (9 to 11): a rule pack that gives one is refused the look.
+    for (int group : {11, 12}) {
+        SCOPED_TRACE(group);
+        m_game.m_Squares[0][1].groupId = group;
+        m_board->setManageStop(-7);
+        EXPECT_EQ(m_board->lookAtPropertyGroup(1, 0.5f), 0);
+        EXPECT_EQ(m_board->getManageStop(), -7);
+    }
+
     loadBoard(3);
     ASSERT_EQ(m_board->lookAtPropertyGroup(12, 0.5f), 1);
     EXPECT_EQ(m_board->getManageStop(), 9);
