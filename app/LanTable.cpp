@@ -60,8 +60,14 @@ bool AtMainMenu(int state)
     return state == kStateMainMenu || state == kStateMainMenuFirstGame;
 }
 
+// This device's role, as its unique id names it.
+const char* sRole = "host";
+
 // The phone's unique id names one installation of the game; here two data
-// directories on one machine are two devices.
+// directories on one machine are two devices, and a host and a device that
+// joins it are two even on one data directory (two terminals with the
+// defaults). It stays the same across restarts, so that a device that
+// comes back is known by the seat it held.
 std::string DeviceProperty(const char* name)
 {
     if (std::string(name) != "sys.dev.uniqueID")
@@ -69,7 +75,7 @@ std::string DeviceProperty(const char* name)
     std::error_code error;
     const std::filesystem::path data
         = std::filesystem::absolute(Platform::Os::StoragePaths::DataDirectory(), error);
-    return Platform::Os::HostFacts::MachineId() + ":" + data.string();
+    return Platform::Os::HostFacts::MachineId() + ":" + data.string() + ":" + sRole;
 }
 
 } // namespace
@@ -273,6 +279,7 @@ std::unique_ptr<ComputerTable> MakeTable(
     if (lan.role == LanOptions::kLocal)
         return std::make_unique<ComputerTable>(options, out);
     VantryMultiplayerSession::Install();
+    sRole = lan.role == LanOptions::kHost ? "host" : "guest";
     vNetFuns::setPropertyReader(&DeviceProperty);
     return std::make_unique<LanTable>(options, lan, out);
 }

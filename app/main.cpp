@@ -39,7 +39,9 @@ void PrintUsage()
                 "                 rest are computer seats of --strengths\n"
                 "  --guests N     seats kept for devices that join a hosted game (default 1)\n"
                 "  --join ADDRESS join the game hosted at ADDRESS (IPv4, with :PORT when the\n"
-                "                 host says another port than 5001); the host sets the game up\n"
+                "                 host says another port than 5001); the host sets the game up;\n"
+                "                 a second device that joins from the same machine needs its\n"
+                "                 own --data DIR\n"
                 "  --rules-only   play with the rules model alone, without the application\n"
                 "  --shell        the application (the default; kept for older scripts)\n"
                 "  --version      print the version and exit\n");
