@@ -99,9 +99,11 @@ public:
     // Host: listens on the first free port from kFirstPort and publishes the
     // game under `hostName`; 0, or the code of the last port's failure, or 8.
     int createServer(int& unused, const char16_t* hostName, const std::string& ruleSetName);
-    // Client: connects (up to 20 s, on the caller's thread) and starts the
-    // connection's thread; writes the connection id. 0, 1, 2, 6 or 8.
-    int createClient(int& connectionId, const Qorv::Sockets::IPAddress& host, unsigned char mode);
+    // Client: connects (up to 20 s, on the caller's thread; a set `stop`
+    // gives up within a slice of the wait) and starts the connection's
+    // thread; writes the connection id. 0, 1, 2, 6 or 8.
+    int createClient(int& connectionId, const Qorv::Sockets::IPAddress& host, unsigned char mode,
+        const std::atomic<bool>* stop = nullptr);
 
     // Admits a pending connection (a fifth is denied with reason 0 and stays
     // pending); with sendAccepted, queues System 3 with `value` on it.
