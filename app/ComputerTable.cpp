@@ -87,6 +87,10 @@ bool ComputerTable::begin(GameController& controller)
 {
     if (!AtMainMenu(controller.getState()))
         return false;
+    if (GameController::getSelectedRuleSet().empty()) {
+        refuse();
+        return false;
+    }
     GameSetupData& setup = UIManager::m_GameSetupData;
     fillSetup(setup);
     controller.game().setGameType(m_Options.gameType);
@@ -118,6 +122,14 @@ void ComputerTable::end(int code)
     m_bFinished = true;
     if (auto* application = Qorv::VantryDavivov::GameApplication::mApplication)
         application->Exit(code);
+}
+
+// The loader selects the bundle's rule set; without one the rules model has
+// no board to play on.
+void ComputerTable::refuse()
+{
+    std::fprintf(stderr, "davivov: the bundle's catalogue has no board-elements set to play on\n");
+    end(1);
 }
 
 void ComputerTable::OnUpdate(void*)

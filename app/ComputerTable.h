@@ -1,7 +1,8 @@
 #pragma once
 // Stands in for the player at the menus until the screens exist: once the
 // game flow controller reaches the main menu it sets up a new game of
-// computer seats and starts it, says the HUD is in place when the board is
+// computer seats on the selected rule set and starts it (without a rule set
+// the run ends with an error), says the HUD is in place when the board is
 // ready, prints the game's log as it goes, and ends the application at game
 // over or at the turn limit. Runs once a frame after the game's module.
 // A table of another kind (a LAN game's) begins its game its own way and
@@ -47,6 +48,8 @@ protected:
     void tell(short winner);
     // Ends the application with `code`; no further frames are played.
     void end(int code);
+    // There is no rule set to play: says so and ends with code 1.
+    void refuse();
 
     const HeadlessOptions& options() const { return m_Options; }
     std::FILE* out() const { return m_pOut; }

@@ -90,6 +90,11 @@ bool LanTable::begin(GameController& controller)
 {
     if (Session() == nullptr)
         return false;
+    if (m_iStep == kAtMenu && AtMainMenu(controller.getState())
+        && GameController::getSelectedRuleSet().empty()) {
+        refuse();
+        return false;
+    }
     if (m_iStep == kAtMenu) {
         // The game plays LAN games on the local network, which it knows as
         // Wi-Fi; sockets are there once the Wi-Fi screens are entered.

@@ -21,10 +21,14 @@
 
 class EventHandler;
 class Game;
+class IBoardSquaresHost;
+class ITokenHost;
+class Player;
 class SceneManager;
 class Token;
 class JailBars;
 class Building;
+enum BuildingState : uint8_t;
 class TokenFollowCamera;
 class TokenFollowCameraTT;
 class CinematicCamera;
@@ -34,6 +38,7 @@ class ManageCamera;
 namespace tarnex {
 class TX3DFile;
 class TXAnimatedCamera;
+class TXCamera;
 class TXCameraController;
 class TXGraphObject;
 class TXMaterial;
@@ -135,12 +140,17 @@ public:
     void init(EventHandler* controller, Game* game, SceneManager* scene, void* user);
     // Called when the current token passes the start square.
     void setPassGoCallback(void (*callback)(void* user), void* user);
+    // The controller's side of the token moves (not owned; null: none).
+    void setTokenHost(ITokenHost* host) { m_pTokenHost = host; }
     // The screen-size class of the device (1 to 3 phones, 4 and 5 tablets);
     // the application module installs it, unset reads as a tablet.
     static int (*s_pfnScreenSizeClass)();
     // The controller's selected rule set (board-elements set name); unset:
     // the rules model's rule set name.
     static std::string (*s_pfnSelectedRuleSet)();
+    // The square whose group the controller's build screen manages; the game
+    // flow installs it, unset reads as none (-1).
+    static short (*s_pfnManagedSquare)(EventHandler* controller);
 
     // Board loading: startGame puts the step to 0, then each updateLoading
     // performs one step until the step reads kLoadingReady.
@@ -221,10 +231,15 @@ public:
     Token* getToken(short seat) const;
     // Seat of a token, -1 when no seat has it.
     short getPlayerFromToken(const Token* token) const;
-    // Square under a seat's token.
+    // Square under a seat's token (within 0.2 units of its rectangle), or -1.
     short getTileOfPlayer(short seat) const;
     // Where a seat's token stands on a square (its lane), board units.
+    void getLaneCoords(short seat, short square, float& x, float& z) const;
+    // The same point at height 0.
     tarnex::TXVector3 getLaneCoords(short seat, short square) const;
+    // The moving seat's lane point on its destination at its token's
+    // height; false when no seat moves.
+    bool getAnimatingPlayerDestInter(tarnex::TXVector3& out) const;
     void startWinAnimForPlayerID(short seat);
     void startLoseAnimForPlayerID(short seat);
     static int GetCornerTwoSquareIndex(bool rush) { return rush ? 8 : 10; }
@@ -242,14 +257,23 @@ public:
     int rushSkipAnimCheckPassGo(short seat);
     void skipAnimCheckPassGo(short seat);
     void TokenUpdateOnPassGoSkipAnim();
+    enum PlayerHideType : int {
+        kShowAll = 0,
+        kHideAll = 1,
+        kShowAllButBankrupt = 2,
+        kShowOnlyCurrent = 3
+    };
     void hidePlayers(int mode);
     void hideToken(short seat);
     void queueTokenStop();
+    // The level-change request that holds the after-move action ends with the turn.
     void clearMoveHolds();
     void setTokenState(short seat, int state);
     int getTokenState(short seat) const;
-    bool isTokenStopQueued() const { return false; }
-    bool isMoveHeld() const { return false; }
+    bool isTokenStopQueued() const { return m_bTokenStopRequested; }
+    bool isMoveHeld() const { return isChangingToken(); }
+    // The first level change of a human seat on the speed board explains itself once.
+    void showLevelChangeTutorial(short seat);
 
     // One building slot's frame step.
     void processBuilding(Building& slot, float dt);
@@ -258,9 +282,19 @@ public:
     void processBuildingChanges(short square);
     void clearBuildingsFromScene();
     void buildDemoBuildings(short square);
+    // Puts every title-deed and jail card on its owner's pile or in the bank;
+    // while a card moves, the deal runs once it has arrived.
     void dealCards();
+    // Card `card` (a square of the current board, then the two jail cards) to
+    // seat `owner` 0 to 3, the bank (-1) or in front of the camera (-2).
+    void moveCard(short card, short owner, bool animate, float duration, float offset);
+    // Where a card lies for an owner; false (the bank) for a card index
+    // outside the current board's cards.
+    bool getCardLocation(short card, short owner, tarnex::TXVector3& position,
+        tarnex::TXVector4& rotation, float offset) const;
     void updateCard(float dt);
-    bool areCardsMoving() const;
+    bool areCardsMoving() const { return m_bCardsMoving; }
+    bool isDealAgainPending() const { return m_bDealAgain; }
     void setPropertyOwner(short square);
     // The square under a screen point (its rectangle within 0.2 units; the
     // alternate rectangles when asked), or -1.
@@ -268,6 +302,16 @@ public:
     // The square whose centre is nearest to the board point under a screen
     // point, nearer than `radius`, or -1.
     int getNearestProperty(float x, float y, bool ownableOnly, float radius);
+    // The same for a point (x, z) of the board plane; the lower square wins
+    // a tie.
+    int getNearestTile(float x, float z, bool ownableOnly, float radius) const;
+    // Screen pixels (y down) of a point through the scene's camera; false
+    // without a camera or for a point behind it.
+    bool getVectorInScreenCoordinate(const tarnex::TXVector3& p, float& sx, float& sy) const;
+    bool getPropertyScreenCoordinate(short square, float& sx, float& sy) const;
+    // Screen extent from a square's centre to its outer end, in y when
+    // `vertical`, else in x; 0 when it cannot be projected.
+    float getPropertyHalfDimentionInScreenCoordinate(int square, bool vertical) const;
     void setupMoneyStacksForNewGame();
     void spawnMarkerParticle(short square);
     void checkPropVantry(short square);
@@ -277,17 +321,29 @@ public:
     void setPlayerMoneyStackShadowVisible(int seat, bool visible);
     void setPropertyHighlight(int square, int level);
     void highlightPropGroup(int group);
+    // Stores the house counts of the group's squares; restoring sets their
+    // slots from the rules model again.
     void backUpBuildings(int group, bool flag);
     void restoreBuildingsFromBackUp(int group);
+    uint8_t getBuildingBackup(int s) const { return m_aBuildingBackup[s]; }
     // 1 when some square of the group has a staged building change.
     int housesBeingBuilt(int group);
     void setBoardSpecVisible(bool visible);
     void setStampState(StampState state);
     StampState getStampState() const { return m_eStampState; }
     void setStampSquare(short square) { m_sStampSquare = square; }
+    // Shows or hides the empty-slot markers of the group's squares.
     void showSlotLayer(int group, bool visible);
+    // Reveals a deferred owner marker: deals, celebrates and shows it.
     void asyncSetProperty(short square);
+    // Bit n set: square n's owner marker waits for asyncSetProperty.
+    uint64_t getDeferredOwners() const { return m_uDeferredOwners; }
+    short getStampSquare() const { return m_sStampSquare; }
+    // Without a host no call is overridden, no notice is taken and no sound
+    // plays.
+    void setSquaresHost(IBoardSquaresHost* host) { m_pSquaresHost = host; }
     short getSelectedProperty() const { return m_sSelectedProperty; }
+    // JailBars::State; `show` makes the bars visible.
     void setJailBarsState(int state, bool show);
     // World position of a square's building-slot (0) or property (1) node.
     void getSquareNodePosition(short square, int node, float out[3]) const;
@@ -304,8 +360,22 @@ public:
     tarnex::TXGraphObject* getMortgageMarkerNode(int s) const { return m_apMortgageNodes[s]; }
     tarnex::TXGraphObject* getProbabilityNode(int s) const { return m_apProbabilityNodes[s]; }
     tarnex::TXTexture* getCardTexture(int s) const { return m_apCardTextures[s]; }
+    tarnex::TXMaterial* getOwnerMaterial(int seat) const { return m_apOwnerMaterials[seat]; }
+    // 0 the complete-group material, 1 its overlay.
+    tarnex::TXMaterial* getCompleteGroupMaterial(int k) const
+    {
+        return k == 0 ? m_pCompleteGroupMaterial : m_pCompleteGroupOverlayMaterial;
+    }
     tarnex::TXTexture* getBoardTexture() const { return m_pBoardTexture; }
+    // The square's kBuildingsPerRow slots, null for a square without buildings.
     Building* getBuildingRow(int s) const { return m_apBuildingRows[s]; }
+    tarnex::TXMaterial* getAddPreviewMaterial() const { return m_pAddPreviewMaterial; }
+    tarnex::TXMaterial* getRemovePreviewMaterial() const { return m_pRemovePreviewMaterial; }
+    // The environment-map material of the lit board elements and buildings;
+    // null without the programs that draw it.
+    tarnex::TXMaterial* getCommonBuildingMaterial() const { return m_pCommonBuildingMaterial; }
+    // Diffuse, second diffuse, specular and second specular cube maps.
+    tarnex::TXTexture* getCubeMap(int i) const { return m_apCubeMaps[i]; }
     JailBars* getJailBars() const { return m_pJailBars; }
     const tarnex::TXRectF& getTileRect(int s) const { return m_aTileRects[s]; }
     const tarnex::TXRectF& getBandRect(int s) const { return m_aBandRects[s]; }
@@ -327,12 +397,40 @@ private:
     void cacheSquareNodes();
     void cacheDiceAndShadows();
     void destroyBuildingNodes();
+    void createBuildingRows();
+    void setBuildingState(Building* building, BuildingState state);
+    void setBuildingPosition(Building* building, int square, int slot);
+    void makeProgramMaterials();
+    void loadCubeMaps(const std::string& environmentName);
     void deleteTokens();
+    void makeTokens(tarnex::TXGraphObject* parent);
+    Token* makeToken(int kind, int category, short seat, tarnex::TXGraphObject* parent);
+    // Token moves (BoardManager_tokenMoves.cpp) and level changes
+    // (BoardManager_tokenLevels.cpp).
+    bool canAnimateMove(short seat) const;
+    void finishMoveAtOnce(short seat);
+    // The seat's last move went past (or onto) the start square.
+    static bool passesStart(const Player& player);
+    bool isFollowCameraAnimating() const;
+    tarnex::TXVector3 hopTarget(const Token& token) const;
+    void walkHops(Token& token, float dt);
+    bool hop(Token& token, const tarnex::TXVector3& target, float duration);
+    void turnAtCorner(Token& token, float f);
+    // Puts the token on the square's lane point, facing along its side.
+    void placeToken(short seat, short square);
+    void passStartSquare(short seat);
+    void offerStartSquareChoice();
+    void finishMove(Token& token);
+    void showWalkTutorial();
+    void startPendingMove(short seat);
+    void changeLevel(short seat, bool up, bool local, bool immediate, bool noMove);
     void deleteBoardCameras();
     void releaseModifierMaterials();
     void releaseLoadedMaterials();
     void noteMissing(const char* name);
     int gameType() const;
+    // The rules model plays the speed-die game on the 32-square board.
+    bool isSpeedBoardGame() const { return gameType() == 3; }
     bool isTableTopMode() const;
     static void shutdownScene(BoardManager* board);
     // The rules model's visual requests, answered by the scene half.
@@ -343,10 +441,41 @@ private:
     void setMortgagedPropertyOnBoard(short square, short seat, int state);
     void propChangedOwnersOnBoard(short square);
     void setPropertyOwnersOnBoard();
+    // The scene graph's current camera, null when there is none.
+    tarnex::TXCamera* sceneCamera() const;
+    // Centre of a square's tile on the board plane (y = 0).
+    tarnex::TXVector3 tileCentre(int square) const;
+    // The owner's seat material on the marker, then the complete-group
+    // materials when `complete`.
+    void dressOwnerMarker(tarnex::TXGraphObject* marker, short owner, bool complete);
+    bool isOwnerMarkerDeferred(int square) const;
 
     bool m_bRushBoard = false;
+    // A speed-board level change runs; one is asked for (the seat's choice
+    // at the start square is awaited, or the change has not begun).
     bool m_bTokenChanging = false;
     bool m_bTokenChangePending = false;
+    // The token move.
+    bool m_bTokenMoving = false;
+    bool m_bTokenStopRequested = false;
+    bool m_bMoveFinished = false;
+    bool m_bSalaryPaid = false;
+    short m_sMovingSeat = -1;
+    short m_sMoveDestination = 0;
+    short m_sMoveNext = 0;
+    short m_sMovePrevious = 0;
+    float m_fHopClock = 0.0f;
+    float m_fFinishTimer = 0.0f;
+    float m_fMoveTime = 0.0f;
+    tarnex::TXVector3 m_vHopStart;
+    // Speed board: GO was passed in this move; a move waits for the level
+    // change, to this square.
+    bool m_bPassedGo = false;
+    bool m_bMovePending = false;
+    uint16_t m_uPendingSquare = 0;
+    // The level change's landing has turned the camera and started the move.
+    bool m_bArrivalHandled = false;
+    ITokenHost* m_pTokenHost = nullptr;
     int m_iGameStateCopy = -1;
     bool m_bPropertyViewsEnabled = true;
     int m_iLoadingStep = -1;
@@ -402,7 +531,21 @@ private:
     ManageCamera* m_pManageCameraHoriz = nullptr;
     int m_iManageStop = 0;
     DiceManager m_Dice;
+    // The card on its way (card index of the current board).
+    struct CardMove {
+        short card = -1;
+        float elapsed = 0.0f;
+        float duration = 0.0f;
+        tarnex::TXVector3 start;
+        tarnex::TXVector3 end;
+        tarnex::TXVector4 startRotation;
+        tarnex::TXVector4 endRotation;
+    };
+    CardMove m_CardMove;
+    bool m_bCardsMoving = false;
+    bool m_bDealAgain = false;
     short m_sShownCard = -1;
+    IBoardSquaresHost* m_pSquaresHost = nullptr;
     tarnex::TXTexture* m_apCardTextures[kClassicSquareCount] = {};
     // Diffuse, second diffuse, specular, second specular.
     tarnex::TXTexture* m_apCubeMaps[4] = {};

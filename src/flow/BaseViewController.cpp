@@ -1,26 +1,52 @@
 #include "flow/BaseViewController.h"
 
-#include "platform/os/CallRecord.h"
-
-#include <string>
+#include "core/trace/TracePoint.h"
+#include "engine/txscreen/TXDeviceInfo.h"
+#include "flow/MainViewController.h"
+#include "flow/UIManager.h"
+#include "objects/runtime/dString.h"
+#include "objects/views/MPP_UIView.h"
 
 namespace Qorv::VantryDavivov {
 
-using Platform::Os::CallRecord;
+D_IMPLEMENT_CLASS(BaseViewController, "BaseViewController", ViewControllerBase)
 
-BaseViewController* BaseViewController::initWithNibName(const char* nibName, const char*,
-    int viewIndex, void*, MainViewController* parent, EventHandler* eventHandler,
-    EventHandler* eventHandler2)
+namespace {
+
+// The interface orientation the presenter permits for `orientation`; the
+// orientation itself without a presenter.
+UIInterfaceOrientation PermittedOrientation(int orientation)
 {
+    UIManager* ui = UIManager::getInstance();
+    if (ui == nullptr)
+        return UIInterfaceOrientation(orientation);
+    const unsigned engine = unsigned(tarnex::TXDeviceInfo::convertOrientation(orientation));
+    return UIInterfaceOrientation(
+        UIManager::screenOrientationToUIInterfaceOrientation(ui->updateRotationAndBounds(engine)));
+}
+
+} // namespace
+
+BaseViewController* BaseViewController::initWithNibName(dCocoa::dString* nibName,
+    dCocoa::dString* layoutNibName, int viewIndex, dCocoa::dBundle* bundle,
+    MainViewController* parent, EventHandler* eventHandler, EventHandler* eventHandler2)
+{
+    if (MPP_UIViewController::initWithNibName(nibName, bundle) == nullptr)
+        return nullptr;
+    m_bViewsLoaded = false;
+    m_bVisible = false;
+    m_bAnimating = false;
+    m_bOrientationPending = false;
     m_pParent = parent;
     m_iViewIndex = viewIndex;
     m_pEventHandler = eventHandler;
     m_pEventHandler2 = eventHandler2;
-    m_bVisible = false;
-    m_bAnimating = false;
+    if (layoutNibName != nullptr && layoutNibName->length() > 0)
+        QORV_TRACE("Objects", 50, "the alternative layout %s of %s is not kept",
+            dCocoa::_TOSTL(layoutNibName).c_str(), runtimeClass()->name());
+    _get_view(); // builds the tree
+    postLoad();
     m_bViewsLoaded = true;
-    CallRecord::AddText(
-        (std::string(className()) + "::initWithNibName").c_str(), nibName ? nibName : "");
     return this;
 }
 
@@ -28,24 +54,65 @@ void BaseViewController::loadViews()
 {
     if (m_bViewsLoaded && m_bAnimating)
         return;
+    MPP_UIView* view = _get_view();
+    if (view == nullptr)
+        return; // no layout to build from; reported by the build
+    view->_set_hidden(1);
+    if (m_pParent != nullptr)
+        m_pParent->addSubview(view, m_iViewIndex);
+    view->_set_frame({{0.0f, 0.0f},
+        {float(tarnex::TXDeviceInfo::s_screenWidth), float(tarnex::TXDeviceInfo::s_screenHeight)}});
     m_bViewsLoaded = true;
-    CallRecord::Add((std::string(className()) + "::loadViews").c_str());
+    const UIInterfaceOrientation orientation
+        = PermittedOrientation(tarnex::TXDeviceInfo::getUIInterfaceOrientation());
+    willAnimateRotationToInterfaceOrientation(orientation, 0.0);
+    didRotateFromInterfaceOrientation(orientation);
+    view->_set_hidden(m_bVisible ? 0 : 1);
+    postLoad();
 }
 
 void BaseViewController::unloadViews()
 {
+    if (m_bViewsLoaded)
+        postUnload();
+    if (isViewLoaded()) {
+        MPP_UIView* view = _get_view();
+        if (view->superview != nullptr) {
+            view->removeFromSuperview(nullptr);
+            view->release(); // the reference the superview handed over
+        }
+        _set_view(nullptr);
+    }
     m_bViewsLoaded = false;
-    CallRecord::Add((std::string(className()) + "::unloadViews").c_str());
 }
 
 void BaseViewController::update()
 {
-    CallRecord::Add((std::string(className()) + "::update").c_str());
+    if (!m_bVisible || m_bAnimating || !m_bOrientationPending)
+        return;
+    m_bOrientationPending = false;
+    changeOrientation(m_ePendingOrientation);
 }
 
-void BaseViewController::setViewHidden(bool hidden)
+void BaseViewController::willAnimateRotationToInterfaceOrientation(
+    UIInterfaceOrientation orientation, double)
 {
-    m_bViewHidden = hidden;
+    const UIInterfaceOrientation permitted = PermittedOrientation(orientation);
+    if (!m_bViewsLoaded)
+        return;
+    if (m_bAnimating) {
+        m_bOrientationPending = true;
+        m_ePendingOrientation = permitted;
+        return;
+    }
+    m_bOrientationPending = false;
+    changeOrientation(permitted);
+}
+
+void BaseViewController::dealloc()
+{
+    unloadViews();
+    ViewControllerBase::dealloc();
 }
 
 } // namespace Qorv::VantryDavivov

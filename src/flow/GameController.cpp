@@ -123,9 +123,17 @@ void GameController::init(SceneManager* scene)
     // The rule pack's 16 defaults go into the shared setup record.
     for (int i = 0; i < 16; ++i)
         UIManager::m_GameSetupData.packDefaults[i] = m_Game.m_iPackDefaults[i];
+    // The board loads the board-elements set of the selected rule set.
+    BoardManager::s_pfnSelectedRuleSet = &GameController::getSelectedRuleSet;
     m_BoardManager.init(this, &m_Game, scene, this);
     m_BoardManager.setPassGoCallback(&GameController::PassGoCB, this);
     m_BoardManager.getDiceManager().setHost(this);
+    m_BoardManager.setSquaresHost(this);
+    BoardManager::s_pfnManagedSquare = [](EventHandler* controller) {
+        return controller != nullptr ? static_cast<GameController*>(controller)->m_iBuildSquare
+                                     : short(-1);
+    };
+    m_BoardManager.setTokenHost(this);
     m_bNetResyncPending = 0;
     m_bWaitForDialogs = 1;
     optionsLoad();

@@ -10,10 +10,14 @@
 // gate), _state (setState and the menu and start states), _turnstates,
 // _movestates, _playstates (entry actions of the states of play), _events and
 // the _*events files (event handling), _start, _hud, _auction, _trade, _build,
-// _touch, _save, _services, _update, _poll*, _support, _farcast.
+// _touch, _save, _services, _update, _poll*, _support, _farcast, and
+// _scenehost (what the board's scene layer asks of it).
 
 #include "board/BoardManager.h"
+#include "board/IBoardSquaresHost.h"
 #include "board/IDiceHost.h"
+#include "board/ITokenHost.h"
+#include "board/scene/ISceneLayerHost.h"
 #include "files/tuning/OverrrideSystemManager.h"
 #include "flow/GameState.h"
 #include "flow/OptionsData.h"
@@ -55,7 +59,10 @@ class GameController : public EventHandler,
                        public Qorv::OverrrideSystemManager,
                        public Qorv::FarcastPkg::FarcastObserver,
                        public ISaveGameHost,
-                       public IDiceHost {
+                       public IDiceHost,
+                       public IBoardSquaresHost,
+                       public ISceneLayerHost,
+                       public ITokenHost {
 public:
     // Bits of m_uFlags.
     enum Flag : uint32_t {
@@ -143,10 +150,10 @@ public:
     // ---- State (GameController_state.cpp) ----
     // Runs the frame of a state change and the entry actions of `s`; 1.
     int setState(int s);
-    int getState() const { return m_eState; }
+    int getState() const override { return m_eState; }
     int getPreviousState() const { return m_ePreviousState; }
     int getDeferredState() const { return m_eDeferredState; }
-    int getNetworkOverrideState() const { return m_eNetworkOverrideState; }
+    int getNetworkOverrideState() const override { return m_eNetworkOverrideState; }
 
     // ---- Options and age gate (GameController_options.cpp) ----
     int optionsLoad();
@@ -213,12 +220,12 @@ public:
     // ---- Board touch (GameController_touch.cpp) ----
     int onTouch(int command);
     int onTouchStart(int command);
-    int touchCancelled();
+    int touchCancelled() override;
     // Raw touches of the board: dice throws and camera swipes; non-zero
     // when the controller took the touch.
-    int touchBegan(const tarnex::TXTouchArgs& touch);
-    int touchMoved(const tarnex::TXTouchArgs& touch);
-    int touchEnded(const tarnex::TXTouchArgs& touch);
+    int touchBegan(const tarnex::TXTouchArgs& touch) override;
+    int touchMoved(const tarnex::TXTouchArgs& touch) override;
+    int touchEnded(const tarnex::TXTouchArgs& touch) override;
 
     // ---- Saving and loading (GameController_save.cpp) ----
     int performAutoSave();
@@ -242,6 +249,35 @@ public:
     void playSFX(int sound) override;
     void getPickingRay(tarnex::TXCamera* camera, int x, int y, tarnex::TXVector3& start,
         tarnex::TXVector3& direction) override;
+
+    // ---- What the board's markers and cards ask (GameController_squareshost.cpp) ----
+    bool isBoardCallOverridden() const override;
+    void noteHumanCompletedGroup() override { m_bHumanCompletedGroup = 1; }
+
+    // ---- What the board's scene layer asks of the game (GameController_scenehost.cpp) ----
+    bool isNetworkGameInProgress() const override { return isNetworkGame(); }
+    bool hasPendingBuildingChanges() const override { return m_bBuildChanged != 0; }
+    // While a dialog over the build screen holds building requests back.
+    bool blocksBoardPicking() const override { return (m_uFlags & kFlagBuildScreen) != 0; }
+    bool isDialogVisible(bool purchase, bool dialogs, bool passDevice, bool build, bool trade,
+        bool pause, bool manage, bool auction, bool pinPad) const override;
+    int getBuildScreenSubstate() const override;
+    bool isBuildScreenDraggingBuilding() const override;
+    unsigned getUIOrientation() const override;
+    bool refusesBoardCalls() const override;
+    BoardManager* getBoardManager() override { return &m_BoardManager; }
+    // ---- What the token moves ask of the game (GameController_tokenhost.cpp) ----
+    void setStartSquareChoiceShown(bool shown) override;
+    void setContinueWhileAnimating(bool on) override;
+    void setMoveAfterLevelChange(bool on) override;
+    void setControllerState(int state) override;
+    int getTutorialTurnCount() const override;
+    short getTutorialTrackedSeat() const override;
+    bool isTutorialShown(int step) const override;
+    bool showDockedTutorial(int step) override;
+    void postUIEvent(unsigned id) override;
+    void onPlayerLevelChange() override;
+
     void StartAssetsDownload();
     void userAgreesCoppa(int age);
     void setPaused(bool paused);
@@ -270,7 +306,7 @@ public:
 
     // ---- Support (GameController_support.cpp) ----
     void updateSound(float dt);
-    void playPropertyBoughtSound();
+    void playPropertyBoughtSound() override;
     void playScrollerScrollSound();
     void stopSFX(int sound, bool force);
     bool shouldShowTutorials() const;

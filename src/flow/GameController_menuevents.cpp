@@ -238,6 +238,8 @@ void GameController::startNewGame(GameSetupData* setup)
                 m_pSaveGameMgr->startNewGame();
         }
         m_LastEnvironment = setup->environmentName;
+        // The board loads the environment the rules model names.
+        m_Game.m_EnvironmentName = setup->environmentName;
         if (!m_Game.m_bHouseRulesOn) {
             const uint8_t tableTop = setup->houseRules.tableTopMode;
             setup->houseRules = m_LastHouseRules[0];
@@ -264,6 +266,7 @@ void GameController::adoptNetworkSetup(GameSetupData* setup)
     if (setup->networkGame && m_eState == kStateMainMenu)
         return;
     m_LastEnvironment = setup->environmentName;
+    m_Game.m_EnvironmentName = setup->environmentName;
     short seat = 0;
     for (const PlayerSelectData& slot : setup->slots) {
         if (slot.inGame && seat < kSeats)

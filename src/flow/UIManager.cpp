@@ -6,16 +6,18 @@
 #include "engine/txscreen/TXDeviceInfo.h"
 #include "flow/CombatText.h"
 #include "flow/GameController.h"
+#include "flow/MainViewController.h"
 #include "flow/PresenterScreens.h"
 #include "flow/UIResources.h"
 #include "flow/events/Records.h"
+#include "objects/runtime/dString.h"
+#include "objects/views/MPP_UIView.h"
 #include "screens/GameScreens.h"
 #include "screens/Screen_InGame.h"
 #include "screens/Screen_Mainmenu.h"
 #include "screens/Screen_ParticleEffectLayer.h"
 #include "screens/Screen_Splashscreen.h"
 #include "screens/Screen_Tutorial.h"
-#include "shell/game/MainViewController.h"
 
 #include <cstring>
 
@@ -39,33 +41,45 @@ constexpr int kViewCount = int(sizeof kViewControllerNames / sizeof kViewControl
 
 } // namespace
 
-UIManager::UIManager(void* view, EventHandler* eventTarget)
+UIManager::UIManager(MPP_UIView* view, EventHandler* eventTarget)
     : m_pView(view)
     , m_pEventTarget(eventTarget)
 {
     InstallGameScreens();
-    m_pMainViewController = new MainViewController();
+    m_pMainViewController = MainViewController::_alloc_impl();
+    m_pMainViewController->init();
     m_pMainViewController->initWithNibName(nullptr, nullptr);
-    m_pMainViewController->attachToGLView(view);
-    m_pMainViewController->setViewHidden(false);
+    MPP_UIView* root = m_pMainViewController->_get_view();
+    if (view != nullptr)
+        view->addSubview(root);
+    root->_set_hidden(0);
     m_pResources = UIResources::resources();
     m_uiOrientation = unsigned(tarnex::TXDeviceInfo::s_orient);
 }
 
+// The slot's views leave the root view before the root view leaves the GL
+// view, which gives up its reference, so that the controller's release
+// frees the root view too.
 UIManager::~UIManager()
 {
-    delete m_pMainViewController;
     if (m_viewControllers != nullptr) {
         m_viewControllers->unloadViews();
-        delete m_viewControllers;
+        m_viewControllers->release();
     }
+    MPP_UIView* root
+        = m_pMainViewController->isViewLoaded() ? m_pMainViewController->_get_view() : nullptr;
+    if (root != nullptr && root->superview != nullptr) {
+        root->removeFromSuperview(nullptr);
+        root->release();
+    }
+    m_pMainViewController->release();
     if (m_pResources != nullptr)
         m_pResources->release();
     // Events still queued are dropped with the blocks the presenter owns.
     discardQueuedEvents();
 }
 
-UIManager* UIManager::instantiate(void* view, EventHandler* eventTarget)
+UIManager* UIManager::instantiate(MPP_UIView* view, EventHandler* eventTarget)
 {
     m_pUIManager = new UIManager(view, eventTarget);
     return m_pUIManager;
@@ -89,17 +103,32 @@ void UIManager::loadView(int viewNumber)
 {
     if (viewNumber < 0 || viewNumber >= kViewCount)
         return;
-    delete m_viewControllers;
-    m_viewControllers = nullptr;
+    // The root controller does not hold its sub-controllers: it must not
+    // keep the one released here.
+    if (m_viewControllers != nullptr) {
+        m_pMainViewController->removeSubController(m_viewControllers);
+        m_viewControllers->release();
+        m_viewControllers = nullptr;
+    }
     const ViewControllerName& row = kViewControllerNames[viewNumber];
     if (std::strcmp(row.className, "CombatText") != 0)
         return;
-    m_viewControllers = new CombatText();
-    m_viewControllers->initWithNibName(row.nibName, row.layoutNibName, viewNumber, nullptr,
-        m_pMainViewController, this, m_pEventTarget);
+    dCocoa::dString* nibName = dCocoa::dString::_alloc_impl()->initWithCString(row.nibName);
+    dCocoa::dString* layoutNibName
+        = dCocoa::dString::_alloc_impl()->initWithCString(row.layoutNibName);
+    m_viewControllers = CombatText::_alloc_impl();
+    if (m_viewControllers->initWithNibName(nibName, layoutNibName, viewNumber, nullptr,
+            m_pMainViewController, this, m_pEventTarget)
+        == nullptr) {
+        m_viewControllers->release();
+        m_viewControllers = nullptr;
+    }
+    nibName->release();
+    layoutNibName->release();
     if (ScreenById(Screen_Splashscreen::kId)->isEnteringOrActive())
         ScreenOf<Screen_Splashscreen>()->RefreshSloganText();
-    m_pMainViewController->addSubController(m_viewControllers);
+    if (m_viewControllers != nullptr)
+        m_pMainViewController->addSubController(m_viewControllers);
 }
 
 void UIManager::update(float dt)

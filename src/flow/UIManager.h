@@ -20,10 +20,11 @@
 #include <cstdint>
 
 struct EventParticlesMoneyBetweenPlayers;
+class MainViewController;
+class MPP_UIView;
 
 namespace Qorv::VantryDavivov {
 class BaseViewController;
-class MainViewController;
 class Screen_InGame;
 class UIResources;
 } // namespace Qorv::VantryDavivov
@@ -44,8 +45,8 @@ public:
 
     // Creates the presenter (the game view does so once) with the game flow
     // controller as the target of the events it posts. `view` is the game's
-    // GL view.
-    static UIManager* instantiate(void* view, EventHandler* eventTarget);
+    // GL view, which receives the root view controller's view (null: none).
+    static UIManager* instantiate(MPP_UIView* view, EventHandler* eventTarget);
     static UIManager* getInstance() { return m_pUIManager; }
     static void destroy();
 
@@ -103,11 +104,11 @@ public:
     // multiplayer manager; events carry its address and nobody frees it.
     static GameSetupData m_GameSetupData;
 
-    Qorv::VantryDavivov::MainViewController* m_pMainViewController = nullptr; // owned
+    MainViewController* m_pMainViewController = nullptr; // one reference
     uint32_t m_flags = 0;
-    void* m_pView = nullptr; // the game's GL view; not owned
+    MPP_UIView* m_pView = nullptr; // the game's GL view; not owned
     EventHandler* m_pEventTarget = nullptr; // the game flow controller; not owned
-    Qorv::VantryDavivov::BaseViewController* m_viewControllers = nullptr; // slot 0; owned
+    Qorv::VantryDavivov::BaseViewController* m_viewControllers = nullptr; // slot 0; one reference
     Qorv::VantryDavivov::UIResources* m_pResources = nullptr; // one reference
     unsigned m_permittedOrientations = 255;
     unsigned m_uiOrientation = 0;
@@ -115,7 +116,7 @@ public:
     uint32_t m_dockIcons = 0;
 
 private:
-    UIManager(void* view, EventHandler* eventTarget);
+    UIManager(MPP_UIView* view, EventHandler* eventTarget);
     ~UIManager();
     void releaseEventData(unsigned id, void* data) override { freeEventData(id, data); }
 

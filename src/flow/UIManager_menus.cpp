@@ -217,7 +217,7 @@ void UIManager::backToMenu(void* data)
     ScreenOf<Screen_EventLog>()->clearEvents();
     ScreenById(Screen_EventLog::kId)->Unload();
     if (m_viewControllers != nullptr) {
-        m_viewControllers->_set_visible(false);
+        m_viewControllers->_set_visible(0);
         m_viewControllers->unloadViews();
     }
     m_flags &= ~kFlagPaused;

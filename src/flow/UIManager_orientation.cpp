@@ -4,9 +4,10 @@
 #include "flow/UIManager.h"
 
 #include "engine/txscreen/TXDeviceInfo.h"
+#include "flow/MainViewController.h"
+#include "objects/views/MPP_UIView.h"
 #include "shell/framework/host/PlatformApplication.h"
 #include "shell/game/GameApplication.h"
-#include "shell/game/MainViewController.h"
 
 using namespace Qorv::VantryDavivov;
 
@@ -41,7 +42,8 @@ void UIManager::handleEventSetPermittedOrientations(unsigned permitted, bool)
     m_uiOrientation = WalkToPermitted(start, permitted);
     const int interfaceOrientation = screenOrientationToUIInterfaceOrientation(m_uiOrientation);
     Qorv::Brisel::PlatformApplication::Shared().SetStatusBarOrientation(interfaceOrientation);
-    m_pMainViewController->willAnimateRotationToInterfaceOrientation(interfaceOrientation, 0.0f);
+    m_pMainViewController->willAnimateRotationToInterfaceOrientation(
+        UIInterfaceOrientation(interfaceOrientation), 0.0);
 }
 
 unsigned UIManager::updateRotationAndBounds(unsigned orientation)
@@ -62,7 +64,9 @@ void UIManager::applyDeviceOrientationRotation()
     const float x = turned ? (height - width) / 2.0f : 0.0f;
     const float y = turned ? (width - height) / 2.0f : 0.0f;
     const float radians = turned ? 4.712389f : 0.0f;
-    m_pMainViewController->placeView(x, y, width, height, radians);
+    MPP_UIView* root = m_pMainViewController->_get_view();
+    root->_set_frame(CGRect {{x, y}, {width, height}});
+    root->_set_transform(CGAffineTransformMakeRotation(radians));
     if (application != nullptr)
         application->placeViews(x, y, width, height, radians);
 }

@@ -4,6 +4,7 @@
 
 #include "flow/ControllerEvents.h"
 #include "flow/GameController.h"
+#include "flow/MainViewController.h"
 #include "flow/PresenterScreens.h"
 #include "flow/UIEvents.h"
 #include "flow/events/Records.h"
@@ -13,7 +14,6 @@
 #include "screens/Screen_Pause.h"
 #include "screens/Screen_RushMode.h"
 #include "screens/Screen_Tutorial.h"
-#include "shell/game/MainViewController.h"
 
 #include <memory>
 
@@ -66,10 +66,11 @@ bool UIManager::handlePauseEvent(unsigned id, void* data, int& result)
         return true;
     }
     case 10391:
-        m_pMainViewController->presentModalViewController(data, true);
+        m_pMainViewController->presentModalViewController(
+            static_cast<MPP_UIViewController*>(data), 1);
         return true;
     case 10392:
-        m_pMainViewController->dismissModalViewControllerAnimated(true);
+        m_pMainViewController->dismissModalViewControllerAnimated(1);
         return true;
     case kUiSpeedBus:
     case kUiSpeedMascot:

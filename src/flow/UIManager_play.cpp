@@ -105,6 +105,11 @@ bool UIManager::handlePlayEvent(unsigned id, void* data, int& result)
         if (hud != nullptr)
             hud->processEventSetRollButtonPosition();
         return true;
+    case kUiShowRollButton:
+    case kUiHideRollButton:
+        // This HUD draws no roll button (only its position is kept): there
+        // is nothing to show or hide.
+        return true;
     case kUiHudType:
         if (IntOf(data) == kHudNone || IntOf(data) == kHudGame)
             setHudType(IntOf(data));

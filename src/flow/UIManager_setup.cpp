@@ -10,6 +10,7 @@
 #include "flow/Utils.h"
 #include "flow/events/HouseRulesRecords.h"
 #include "net/VantryMultiplayerManager.h"
+#include "objects/views/MPP_UIView.h"
 #include "screens/Screen_Dialog.h"
 #include "screens/Screen_DiceRollOff.h"
 #include "screens/Screen_EnvironmentSelect.h"
@@ -256,7 +257,8 @@ void UIManager::startOfPlay()
     if (m_viewControllers != nullptr) {
         m_viewControllers->loadViews();
         m_viewControllers->_set_visible(1);
-        m_viewControllers->setViewHidden(false);
+        if (m_viewControllers->isViewLoaded())
+            m_viewControllers->_get_view()->_set_hidden(0);
     }
     Show(25);
     Hide(21);

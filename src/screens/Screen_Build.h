@@ -23,6 +23,9 @@ public:
     void enableImprovementsButtons(bool enabled);
     bool OnPropertyPointerDown(int square);
     bool OnPropertyPointerUp(int square);
+    // The player drags a building onto the board (never, until the screen
+    // is built).
+    bool IsDraggingBuilding() const { return false; }
 };
 
 } // namespace Qorv::VantryDavivov

@@ -24,11 +24,15 @@ public:
     void AddBannerToParentView();
     void ShowBanner();
     void ShowBannerBackgroundImage();
+    // Height in pixels of the banner at the bottom of the screen; 0 while none
+    // is shown, which on Linux is always.
+    int GetBannerHeight() const { return m_iBannerHeight; }
 
     bool m_bEnabled = false; // advertising enabled
     bool m_bStaticBanner = false;
     bool m_bInterstitialShowing = false;
     bool m_bInterstitialActive = false; // a full-screen advertisement is up
+    int m_iBannerHeight = 0;
 };
 
 // The advertising network's record of the age entered at the age gate.

@@ -9,9 +9,11 @@
 #include "board/DiceManager.h"
 #include "core/trace/TraceTestSupport.h"
 #include "flow/BaseViewController.h"
+#include "flow/MainViewController.h"
 #include "flow/events/HouseRulesRecords.h"
 #include "flow/events/MenuRecords.h"
 #include "flow/events/Records.h"
+#include "objects/views/MPP_UIView.h"
 #include "screens/Screen_Dialog.h"
 #include "screens/Screen_HeatMap.h"
 #include "screens/Screen_InGame.h"
@@ -50,6 +52,21 @@ void* BindHud(PresenterTest&, UIManager& ui)
 {
     ui.setHudType(UIManager::kHudGame);
     return nullptr;
+}
+
+// The floating-text controller's views: in the root controller's view and
+// shown, or released.
+void ExpectFloatingTextView(PresenterTest& t, bool shown)
+{
+    BaseViewController* combat = t.ui->m_viewControllers;
+    ASSERT_NE(combat, nullptr);
+    EXPECT_EQ(combat->areViewsLoaded(), shown);
+    EXPECT_EQ(combat->isVisible(), shown);
+    EXPECT_EQ(combat->isViewLoaded(), shown);
+    if (shown) {
+        EXPECT_EQ(combat->_get_view()->superview, t.ui->m_pMainViewController->_get_view());
+        EXPECT_EQ(combat->_get_view()->_get_hidden(), 0);
+    }
 }
 
 template <uint32_t Flags> void* WithFlags(PresenterTest&, UIManager& ui)
@@ -113,9 +130,10 @@ const std::vector<Row>& Rows()
         {.id = 10005,
             .before = "16 10 24 22",
             .after = "-16 -10 -22 +1 +2",
-            .calls = "Screen24::clearEvents()|Screen24::Unload()|CombatText::unloadViews()",
+            .calls = "Screen24::clearEvents()|Screen24::Unload()",
             .posts = {kCtlMenuEntered},
-            .self = {kUiStopEffect}},
+            .self = {kUiStopEffect},
+            .then = [](PresenterTest& t) { ExpectFloatingTextView(t, false); }},
         {.id = 10007,
             .make = [](PresenterTest&, UIManager&) -> void* {
                 auto* request = new DialogInit;
@@ -304,7 +322,7 @@ const std::vector<Row>& Rows()
             .before = "19 30 1 21",
             .make = Value<2>,
             .after = "-19 -30 -1 -21 +16 +27 +25 +26",
-            .calls = "CombatText::loadViews()"},
+            .then = [](PresenterTest& t) { ExpectFloatingTextView(t, true); }},
         // ---- Play: requests, heat map, amount pad ----
         {.id = 10009,
             .make = [](PresenterTest&, UIManager&) -> void* {
@@ -544,16 +562,23 @@ const std::vector<Row>& Rows()
         {.id = 10333, .before = "21", .calls = "Screen21::orientationChange()"},
         {.id = 10334,
             .make = Value<1>,
-            .calls = "MainViewController::willAnimateRotationToInterfaceOrientation(3, 0)",
+            .calls = "GameApplication::placeViews(", // the root controller turned the UI
             .posts = {kCtlDiceOrientation}},
         {.id = 10335,
             .make = Value<8>,
-            .calls = "MainViewController::willAnimateRotationToInterfaceOrientation(2, 0)",
+            .calls = "GameApplication::placeViews(",
             .posts = {kCtlDiceOrientation}},
+        // The root controller takes over the sender's reference to the modal
+        // (the sanitizer build reports it if kept).
         {.id = 10391,
-            .make = [](PresenterTest& t, UIManager&) -> void* { return t.senderKeeps(new int(0)); },
-            .calls = "MainViewController::presentModalViewController(1)"},
-        {.id = 10392, .calls = "MainViewController::dismissModalViewControllerAnimated(1)"},
+            .make = [](PresenterTest&, UIManager&) -> void* {
+                return MPP_UIViewController::_alloc_impl();
+            },
+            .then
+            = [](PresenterTest& t) { EXPECT_TRUE(t.ui->m_pMainViewController->isModalShown()); }},
+        {.id = 10392,
+            .then
+            = [](PresenterTest& t) { EXPECT_FALSE(t.ui->m_pMainViewController->isModalShown()); }},
         {.id = 10409,
             .make = Block<SpeedDieChoice>,
             .after = "+35",

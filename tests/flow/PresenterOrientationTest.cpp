@@ -4,12 +4,34 @@
 #include "PresenterFixture.h"
 
 #include "engine/txscreen/TXDeviceInfo.h"
+#include "flow/MainViewController.h"
+#include "objects/views/MPP_UIView.h"
 #include "shell/framework/host/PlatformApplication.h"
 
 using namespace Qorv::VantryDavivov;
 using Platform::Os::CallRecord;
 
 using PresenterOrientation = PresenterTest;
+
+namespace {
+
+// The frame position and size, then the transform's rotation angle.
+void ExpectPlaced(MPP_UIView* view, float x, float y, float w, float h, float radians)
+{
+    const CGRect frame = view->_get_frame();
+    EXPECT_FLOAT_EQ(frame.origin.x, x);
+    EXPECT_FLOAT_EQ(frame.origin.y, y);
+    EXPECT_FLOAT_EQ(frame.size.width, w);
+    EXPECT_FLOAT_EQ(frame.size.height, h);
+    const CGAffineTransform expected = CGAffineTransformMakeRotation(radians);
+    const CGAffineTransform actual = view->_get_transform();
+    EXPECT_FLOAT_EQ(actual.a, expected.a);
+    EXPECT_FLOAT_EQ(actual.b, expected.b);
+    EXPECT_FLOAT_EQ(actual.tx, 0.0f);
+    EXPECT_FLOAT_EQ(actual.ty, 0.0f);
+}
+
+} // namespace
 
 TEST_F(PresenterOrientation, PermittedOrientationsWalkFromTheCurrentOne)
 {
@@ -86,16 +108,17 @@ TEST_F(PresenterOrientation, APortraitDisplayTurnsTheLandscapeViewsAboutTheirCen
 {
     tarnex::TXDeviceInfo::s_screenWidthL = 1024;
     tarnex::TXDeviceInfo::s_screenHeightL = 768;
+    MPP_UIView* root = ui->m_pMainViewController->_get_view();
     application.m_bPortraitNatural = false;
     CallRecord::Clear();
     ui->applyDeviceOrientationRotation();
-    EXPECT_EQ(CallRecord::Count("MainViewController::placeView(0, 0, 1024, 768, 0)"), 1);
+    ExpectPlaced(root, 0, 0, 1024, 768, 0.0f);
     EXPECT_EQ(CallRecord::Count("GameApplication::placeViews(0, 0, 1024, 768, 0)"), 1);
 
     application.m_bPortraitNatural = true;
     CallRecord::Clear();
     ui->applyDeviceOrientationRotation();
-    EXPECT_EQ(CallRecord::Count("MainViewController::placeView(-128, 128, 1024, 768, 4712)"), 1);
+    ExpectPlaced(root, -128, 128, 1024, 768, 4.712389f);
     EXPECT_EQ(CallRecord::Count("GameApplication::placeViews(-128, 128, 1024, 768, 4712)"), 1);
     tarnex::TXDeviceInfo::s_screenWidthL = 0;
     tarnex::TXDeviceInfo::s_screenHeightL = 0;
@@ -111,4 +134,14 @@ TEST_F(PresenterOrientation, LeavingAGameForTheMenuCanForceLandscape)
     CallRecord::Clear();
     ui->handleEvent(kUiBackToMenu, nullptr);
     EXPECT_EQ(CallRecord::Count("GameApplication::forceOrientation("), 0);
+}
+
+// Nothing in the game sets the flag; the root controller honours it.
+TEST_F(PresenterOrientation, TheRootControllerRefusesRotationWhileAutorotationIsOff)
+{
+    MainViewController* root = ui->m_pMainViewController;
+    EXPECT_EQ(root->shouldAutorotateToInterfaceOrientation(UIInterfaceOrientationPortrait), 1);
+    ui->m_flags |= UIManager::kFlagAutorotationOff;
+    EXPECT_EQ(root->shouldAutorotateToInterfaceOrientation(UIInterfaceOrientationPortrait), 0);
+    EXPECT_EQ(root->shouldAutorotateToInterfaceOrientation(UIInterfaceOrientationLandscapeLeft), 0);
 }

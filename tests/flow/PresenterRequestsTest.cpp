@@ -1,5 +1,6 @@
 // Dialog, pass-the-device and tutorial requests; events without a row.
 #include "PresenterFixture.h"
+#include "TestPanel.h"
 
 #include "core/trace/TraceTestSupport.h"
 #include "flow/events/Records.h"
@@ -273,15 +274,48 @@ TEST_F(PresenterRequests, MoneyParticlesRunBetweenTheTwoPlayerBoxes)
     }
 }
 
-TEST_F(PresenterRequests, TheFloatingTextViewIsUpdatedWhileVisible)
+// A rotation that comes while the slot's views animate waits; the
+// presenter's update applies it once they are still and visible.
+TEST_F(PresenterRequests, ARotationDuringAnAnimationWaitsForAVisibleStillSlot)
 {
-    CallRecord::Clear();
+    MainViewController* root = ui->m_pMainViewController;
+    root->removeSubController(ui->m_viewControllers);
+    ui->m_viewControllers->release();
+    TestPanel* panel = TestPanel::Make("slot", root, 0);
+    ui->m_viewControllers = panel;
+    root->addSubController(panel);
+    ui->m_permittedOrientations = 255;
+    panel->_set_visible(1);
+    panel->setAnimating(true);
+    root->willAnimateRotationToInterfaceOrientation(UIInterfaceOrientationPortrait, 0.0);
+    EXPECT_TRUE(panel->hasPendingOrientation());
     ui->update(1.0f / 30.0f);
-    EXPECT_EQ(CallRecord::Count("CombatText::update()"), 0);
-    ui->handleEvent(kUiStartOfPlay, value(2));
+    EXPECT_TRUE(panel->laidOut.empty()) << "still animating";
+
+    panel->setAnimating(false);
+    panel->_set_visible(0);
     ui->update(1.0f / 30.0f);
-    EXPECT_EQ(CallRecord::Count("CombatText::update()"), 1);
-    ui->handleEvent(kUiBackToMenu, nullptr);
+    EXPECT_TRUE(panel->laidOut.empty()) << "not visible";
+
+    panel->_set_visible(1);
     ui->update(1.0f / 30.0f);
-    EXPECT_EQ(CallRecord::Count("CombatText::update()"), 1);
+    ui->update(1.0f / 30.0f);
+    // Every orientation is permitted, so portrait stays portrait.
+    EXPECT_EQ(panel->laidOut, (std::vector<int> {UIInterfaceOrientationPortrait}));
+    EXPECT_FALSE(panel->hasPendingOrientation());
+}
+
+// Loading the slot again releases its old controller; the root controller
+// lets go of it too, so a rotation walk reaches only the new one (the
+// sanitizer build reports a use of the old one).
+TEST_F(PresenterRequests, ReloadingTheSlotReplacesItsSubController)
+{
+    ui->loadView(0);
+    ui->loadView(0);
+    MainViewController* root = ui->m_pMainViewController;
+    ASSERT_EQ(root->subControllers().size(), 1u);
+    EXPECT_EQ(root->subControllers()[0], ui->m_viewControllers);
+    ui->m_viewControllers->_set_visible(1);
+    root->willAnimateRotationToInterfaceOrientation(UIInterfaceOrientationLandscapeRight, 0.0);
+    root->didRotateFromInterfaceOrientation(UIInterfaceOrientationLandscapeRight);
 }

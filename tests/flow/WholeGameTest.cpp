@@ -97,7 +97,7 @@ TEST_P(WholeGame, PlaysToGameOverTheSameWayForASeed)
 
 INSTANTIATE_TEST_SUITE_P(Controller, WholeGame,
     ::testing::Values(
-        GameCase {"FourComputersClassic", kGameTypeClassic, -1, 11, 0x229d426646f37abbull},
-        GameCase {"FourComputersSpeedBoard", kGameTypeSpeedBoard, -1, 11, 0x3b088884bd474395ull},
-        GameCase {"AHumanAmongComputers", kGameTypeClassic, 1, 11, 0x28fcec0468c11d85ull}),
+        GameCase {"FourComputersClassic", kGameTypeClassic, -1, 11, 0x90752134715caa1eull},
+        GameCase {"FourComputersSpeedBoard", kGameTypeSpeedBoard, -1, 11, 0xed01b3020be85cfeull},
+        GameCase {"AHumanAmongComputers", kGameTypeClassic, 1, 11, 0x5d69933116fb804aull}),
     [](const ::testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });

@@ -64,6 +64,8 @@ protected:
     void play()
     {
         controller->init(nullptr);
+        // The rule set the application's loader selects.
+        GameController::setSelectedRuleSet("Devavor");
         const bool hosting = Env("DAVIVOV_SESSION_ROLE") == "lan-host";
         const unsigned netId = unsigned(std::stoul(Env("DAVIVOV_LAN_NETID")));
         vNetFuns::setMyNetId(netId);

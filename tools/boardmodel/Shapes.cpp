@@ -23,15 +23,19 @@ Json::Value Vec(const Vec3f& v)
 
 Json::Value BoxMesh(const Vec3f& size, const std::string& material)
 {
-    const float hx = size[0] / 2, hy = size[1] / 2, hz = size[2] / 2;
+    return BoxesMesh({{{0, 0, 0}, size}}, material);
+}
+
+Json::Value BoxesMesh(const std::vector<Box>& boxes, const std::string& material)
+{
     // Each face: normal axis and sign, then its four corners counter-clockwise.
     const float faces[6][4][3] = {
-        {{hx, -hy, hz}, {hx, -hy, -hz}, {hx, hy, -hz}, {hx, hy, hz}},
-        {{-hx, -hy, -hz}, {-hx, -hy, hz}, {-hx, hy, hz}, {-hx, hy, -hz}},
-        {{-hx, hy, hz}, {hx, hy, hz}, {hx, hy, -hz}, {-hx, hy, -hz}},
-        {{-hx, -hy, -hz}, {hx, -hy, -hz}, {hx, -hy, hz}, {-hx, -hy, hz}},
-        {{-hx, -hy, hz}, {hx, -hy, hz}, {hx, hy, hz}, {-hx, hy, hz}},
-        {{hx, -hy, -hz}, {-hx, -hy, -hz}, {-hx, hy, -hz}, {hx, hy, -hz}},
+        {{1, -1, 1}, {1, -1, -1}, {1, 1, -1}, {1, 1, 1}},
+        {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}},
+        {{-1, 1, 1}, {1, 1, 1}, {1, 1, -1}, {-1, 1, -1}},
+        {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}},
+        {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
+        {{1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}},
     };
     const float normals[6][3]
         = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
@@ -41,18 +45,29 @@ Json::Value BoxMesh(const Vec3f& size, const std::string& material)
     Json::Value& n = mesh["normals"] = Json::Value(Json::arrayValue);
     Json::Value& uv = mesh["uvs"] = Json::Value(Json::arrayValue);
     Json::Value& tris = mesh["faces"] = Json::Value(Json::arrayValue);
-    for (int f = 0; f < 6; ++f) {
-        for (int c = 0; c < 4; ++c) {
-            positions.append(Vec({faces[f][c][0], faces[f][c][1], faces[f][c][2]}));
-            n.append(Vec({normals[f][0], normals[f][1], normals[f][2]}));
-            Json::Value t(Json::arrayValue);
-            t.append(uvs[c][0]);
-            t.append(uvs[c][1]);
-            uv.append(t);
+    int base = 0;
+    for (const Box& box : boxes) {
+        const float c = std::cos(box.tiltX), s = std::sin(box.tiltX);
+        const auto tilt = [c, s](float x, float y, float z) -> Vec3f {
+            return {x, c * y - s * z, s * y + c * z};
+        };
+        for (int f = 0; f < 6; ++f) {
+            const Vec3f normal = tilt(normals[f][0], normals[f][1], normals[f][2]);
+            for (int k = 0; k < 4; ++k) {
+                const Vec3f p = tilt(faces[f][k][0] * box.size[0] / 2,
+                    faces[f][k][1] * box.size[1] / 2, faces[f][k][2] * box.size[2] / 2);
+                positions.append(
+                    Vec({p[0] + box.centre[0], p[1] + box.centre[1], p[2] + box.centre[2]}));
+                n.append(Vec(normal));
+                Json::Value t(Json::arrayValue);
+                t.append(uvs[k][0]);
+                t.append(uvs[k][1]);
+                uv.append(t);
+            }
+            for (int i : {base, base + 1, base + 2, base, base + 2, base + 3})
+                tris.append(i);
+            base += 4;
         }
-        const int b = f * 4;
-        for (int i : {b, b + 1, b + 2, b, b + 2, b + 3})
-            tris.append(i);
     }
     mesh["material"] = material;
     return mesh;
@@ -178,6 +193,22 @@ RgbaImage SoftDisc(unsigned size, float strength)
             const float d = std::sqrt(dx * dx + dy * dy);
             const float a = strength * std::fmax(0.0f, 1.0f - d * d);
             image.pixels.insert(image.pixels.end(), {0, 0, 0, Byte(a)});
+        }
+    }
+    return image;
+}
+
+RgbaImage LightPool(unsigned size, float centre, float rim)
+{
+    RgbaImage image;
+    image.width = image.height = size;
+    const float half = float(size) / 2;
+    for (unsigned y = 0; y < size; ++y) {
+        for (unsigned x = 0; x < size; ++x) {
+            const float dx = (float(x) + 0.5f - half) / half, dy = (float(y) + 0.5f - half) / half;
+            const float fall = std::fmax(0.0f, 1.0f - (dx * dx + dy * dy) / 2);
+            const uint8_t light = Byte(rim + (centre - rim) * fall);
+            image.pixels.insert(image.pixels.end(), {light, light, light, 255});
         }
     }
     return image;

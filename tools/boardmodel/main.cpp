@@ -1,9 +1,10 @@
 // boardmodel SOURCES_DIR BUNDLE_DIR
 // Writes the model sources of the board, its elements, dice, buildings,
-// camera flights and the galley environment as modeltool JSON into
+// jail bars, camera flights and the galley environment as modeltool JSON into
 // SOURCES_DIR, and their textures (PVR) into the bundle's asset sets. The
 // shapes are simple boxes; the node names are the ones the game looks up.
 
+#include "Pieces.h"
 #include "Shapes.h"
 
 #include <cmath>
@@ -74,10 +75,13 @@ Json::Value NewSource()
     return v;
 }
 
-void AddTexture(Json::Value& source, const std::string& file)
+// `name` goes without its extension: the game adds ".pvr" (or ".png") and
+// looks in the texture folder the model is loaded with, then by the name
+// alone in the sets' folders.
+void AddTexture(Json::Value& source, const std::string& name)
 {
     Json::Value t;
-    t["file"] = file;
+    t["file"] = name;
     source["textures"].append(t);
 }
 
@@ -133,12 +137,12 @@ void MoneyAndCards(Json::Value& nodes)
 Json::Value BoardElements()
 {
     Json::Value v = NewSource();
-    for (const char* t : {"board_base.pvr", "board_rush_base.pvr", "card_blank.pvr"})
+    for (const char* t : {"board_base", "board_rush_base", "card_blank"})
         AddTexture(v, t);
     Json::Value& m = v["materials"];
-    m.append(Material("Board", {1, 1, 1}, "board_base.pvr"));
-    m.append(Material("BoardRush", {1, 1, 1}, "board_rush_base.pvr"));
-    m.append(Material("Card", {1, 1, 1}, "card_blank.pvr"));
+    m.append(Material("Board", {1, 1, 1}, "board_base"));
+    m.append(Material("BoardRush", {1, 1, 1}, "board_rush_base"));
+    m.append(Material("Card", {1, 1, 1}, "card_blank"));
     m.append(Material("Marker", {0.9f, 0.9f, 0.9f}));
     m.append(Material("Shadow", {0, 0, 0}, "", true));
     m.append(Material("Probability", {0.95f, 0.8f, 0.2f}));
@@ -156,9 +160,12 @@ Json::Value BoardElements()
     light["light"]["type"] = "directional";
     light["light"]["color"] = Vec({0.95f, 0.93f, 0.88f});
     n.append(light);
-    n.append(BoxNode("board", {0, -0.1f, 0}, {50, 0.2f, 50}, "Board", "lightgroup"));
-    n.append(
-        BoxNode("board_rush", {0, -0.12f, 0}, {42.4f, 0.2f, 42.4f}, "BoardRush", "lightgroup"));
+    // The boards stay out of the light group: the game draws that group's
+    // meshes (the buildings) with an environment-map program that samples no
+    // texture of theirs, and a board shows its printed art through its own
+    // material.
+    n.append(BoxNode("board", {0, -0.1f, 0}, {50, 0.2f, 50}, "Board"));
+    n.append(BoxNode("board_rush", {0, -0.12f, 0}, {42.4f, 0.2f, 42.4f}, "BoardRush"));
     n.append(BoxNode("boardShadow", {0, -0.21f, 0}, {56, 0.01f, 56}, "Shadow"));
     n.append(BoxNode("jailbars", {-21.61f, 1.2f, 21.6f}, {5, 2.4f, 0.3f}, "Bars"));
     n.append(GroupNode("property_hili_group", {0, 0, 0}));
@@ -177,8 +184,8 @@ Json::Value BoardElements()
 Json::Value CommonElements()
 {
     Json::Value v = NewSource();
-    AddTexture(v, "stamphead.pvr");
-    v["materials"].append(Material("Stamp", {0.7f, 0.15f, 0.15f}, "stamphead.pvr"));
+    AddTexture(v, "stamphead");
+    v["materials"].append(Material("Stamp", {0.7f, 0.15f, 0.15f}, "stamphead"));
     v["nodes"].append(BoxNode("stamphead", {0, 10, 0}, {3, 1, 3}, "Stamp"));
     v["nodes"].append(BoxNode("stampshaft", {0, 2, 0}, {0.6f, 3, 0.6f}, "Stamp", "stamphead"));
     return v;
@@ -187,34 +194,12 @@ Json::Value CommonElements()
 Json::Value Dice(const std::vector<std::string>& names)
 {
     Json::Value v = NewSource();
-    AddTexture(v, "dice.pvr");
-    v["materials"].append(Material("Die", {1, 1, 1}, "dice.pvr"));
+    AddTexture(v, "dice");
+    v["materials"].append(Material("Die", {1, 1, 1}, "dice"));
     float x = -2.0f;
     for (const std::string& name : names) {
         v["nodes"].append(BoxNode(name, {x, 0.6f, 30}, {1.2f, 1.2f, 1.2f}, "Die"));
         x += 2.0f;
-    }
-    return v;
-}
-
-// A building, optionally rising out of (or sinking into) the board.
-Json::Value Building(const std::string& name, const Vec3f& size, const Vec3f& colour, int motion)
-{
-    Json::Value v = NewSource();
-    v["materials"].append(Material(name, colour));
-    v["nodes"].append(BoxNode(name, {0, size[1] / 2, 0}, size, name));
-    if (motion != 0) {
-        Json::Value a;
-        a["node"] = name;
-        a["frames"] = 15;
-        for (int k = 0; k < 2; ++k) {
-            Json::Value key;
-            key["frame"] = k * 14;
-            const bool up = (k == 1) == (motion > 0);
-            key["scale"] = Vec({1, up ? 1.0f : 0.01f, 1});
-            a["keys"].append(key);
-        }
-        v["animations"].append(a);
     }
     return v;
 }
@@ -253,9 +238,9 @@ std::vector<Vec3f> Orbit(float radius, float height, int points)
 Json::Value Galley()
 {
     Json::Value v = NewSource();
-    AddTexture(v, "wood.pvr");
+    AddTexture(v, "wood");
     Json::Value& m = v["materials"];
-    m.append(Material("Wood", {1, 1, 1}, "wood.pvr"));
+    m.append(Material("Wood", {1, 1, 1}, "wood"));
     m.append(Material("Floor", {0.55f, 0.5f, 0.45f}));
     m.append(Material("Wall", {0.85f, 0.82f, 0.74f}));
     m.append(Material("Plane", {1, 1, 1}, "", true));
@@ -296,17 +281,24 @@ void Textures(Writer& w)
         w.texture(e + name + ".pvr", {SoftDisc(64, 0.6f)});
     w.texture(e + "propertyhili.pvr", {Solid(16, {1, 1, 0.7f}, 0.5f)});
     w.texture(e + "propertyhili_dark.pvr", {Solid(16, {0.2f, 0.2f, 0.1f}, 0.5f)});
-    w.texture(e + "textures/en/board_base.pvr",
-        {Framed(256, 256, {0.86f, 0.9f, 0.82f}, {0.2f, 0.45f, 0.3f})});
-    w.texture(e + "textures/en/board_rush_base.pvr",
-        {Framed(256, 256, {0.9f, 0.86f, 0.78f}, {0.6f, 0.3f, 0.1f})});
-    w.texture(e + "textures/card_blank.pvr", {Framed(64, 128, {1, 1, 0.96f}, {0.3f, 0.3f, 0.3f})});
+    // The localised model's textures are the same in every language: they
+    // sit in the set's folder, where the game looks when the language's
+    // folder ("LocaleTextureDir") does not have them.
+    w.texture(e + "board_base.pvr", {Framed(256, 256, {0.86f, 0.9f, 0.82f}, {0.2f, 0.45f, 0.3f})});
+    w.texture(
+        e + "board_rush_base.pvr", {Framed(256, 256, {0.9f, 0.86f, 0.78f}, {0.6f, 0.3f, 0.1f})});
+    w.texture(e + "card_blank.pvr", {Framed(64, 128, {1, 1, 0.96f}, {0.3f, 0.3f, 0.3f})});
     w.texture(e + "textures/stamphead.pvr", {Solid(16, {0.7f, 0.15f, 0.15f})});
+    w.texture(e + "textures/stampbase.pvr", {Solid(16, {0.45f, 0.3f, 0.18f})});
+    std::vector<std::pair<std::string, RgbaImage>> pieces;
+    PieceTextures(pieces);
+    for (const auto& [file, image] : pieces)
+        w.texture(e + file, {image});
     w.texture(e + "textures/dice.pvr", {Framed(64, 64, {1, 1, 1}, {0.85f, 0.85f, 0.85f})});
     const std::string g = std::string(kEnvironment) + "/";
     w.texture(
         g + "textures/wood.pvr", {Framed(128, 128, {0.55f, 0.36f, 0.2f}, {0.45f, 0.28f, 0.15f})});
-    w.texture(g + "textures/tablelightingmap.pvr", {SoftDisc(64, 0.3f)});
+    w.texture(g + "textures/tablelightingmap.pvr", {LightPool(64, 0.6f, 0.4f)});
     std::vector<RgbaImage> diffuse, specular;
     const Vec3f sky[6] = {{0.8f, 0.78f, 0.7f}, {0.8f, 0.78f, 0.7f}, {0.95f, 0.95f, 0.9f},
         {0.4f, 0.35f, 0.3f}, {0.75f, 0.75f, 0.7f}, {0.75f, 0.75f, 0.7f}};
@@ -332,21 +324,19 @@ int main(int argc, char** argv)
     w.model("board_elements_common", CommonElements());
     w.model("dice", Dice({"die01", "die02"}));
     w.model("speed_die", Dice({"die03", "die04"}));
-    w.model("house_slot", Building("house_slot", {1.2f, 0.02f, 1.2f}, {0.8f, 0.8f, 0.8f}, 0));
-    const Vec3f green {0.2f, 0.6f, 0.25f}, red {0.8f, 0.15f, 0.1f};
-    w.model("house", Building("house", {1, 1, 1.2f}, green, 0));
-    w.model("house_build", Building("house", {1, 1, 1.2f}, green, 1));
-    w.model("house_destroy", Building("house", {1, 1, 1.2f}, green, -1));
-    w.model("hotel", Building("hotel", {1.4f, 1.3f, 2.6f}, red, 0));
-    w.model("hotel_build", Building("hotel", {1.4f, 1.3f, 2.6f}, red, 1));
-    w.model("hotel_destroy", Building("hotel", {1.4f, 1.3f, 2.6f}, red, -1));
-    for (int level = 1; level <= 4; ++level) {
-        const std::string base = "rush_hotel" + std::to_string(level);
-        const Vec3f size {1.2f, 0.8f + 0.4f * float(level), 2.0f};
-        w.model(base, Building(base, size, red, 0));
-        w.model(base + "_build", Building(base, size, red, 1));
-        w.model(base + "_destroy", Building(base, size, red, -1));
-    }
+    w.model("house_slot", SlotModel());
+    const auto building = [&w](const std::string& file, const std::string& kind) {
+        w.model(file, BuildingModel(kind, 0));
+        w.model(file + "_build", BuildingModel(kind, 1));
+        w.model(file + "_destroy", BuildingModel(kind, -1));
+    };
+    building("house", "house");
+    building("hotel", "hotel");
+    for (int level = 1; level <= 4; ++level)
+        building("rush_hotel" + std::to_string(level), "hotel_0" + std::to_string(level));
+    w.model("jail_bars", JailBarsModel(0));
+    w.model("jail_bars_build", JailBarsModel(1));
+    w.model("jail_bars_destroy", JailBarsModel(2));
     w.model("camera_tabletop_intro",
         Flight("CameraTabletop", 90, {{0, 120, 120}, {60, 100, 60}, {0, 160, 2}}));
     w.model("camera_go_to_jail",

@@ -2,6 +2,7 @@
 
 #include "ObjReader.h"
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +50,16 @@ bool readVec3(const Json::Value& v, Vec3& out)
     for (Json::ArrayIndex i = 0; i < 3; ++i)
         out[i] = v[i].asFloat();
     return true;
+}
+
+// The game adds the image extension to a texture's name when it loads it,
+// so a name that already carries one names a file that is never there.
+bool hasImageExtension(const std::string& name)
+{
+    std::string tail = name.size() >= 4 ? name.substr(name.size() - 4) : std::string();
+    for (char& c : tail)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".pvr" || tail == ".png";
 }
 
 bool readColor(const Json::Value& v, std::array<uint8_t, 3>& out)
@@ -183,6 +194,8 @@ bool SourceReader::readTextures(const Json::Value& list)
         t.file = v["file"].asString();
         if (t.file.empty())
             return fail(where, "needs a \"file\"");
+        if (hasImageExtension(t.file))
+            return fail(where, "\"" + t.file + "\" goes without its extension: the game adds it");
         m_pModel->textures.push_back(t);
     }
     return true;

@@ -24,11 +24,14 @@ const char kHelp[] = R"(usage:
 
 The source is a JSON object with these lists (all optional):
 
-  "textures":   [{"file": "felt.pvr"}]          image files, looked up by the
-                                                game in the model's folder
+  "textures":   [{"file": "felt"}]              image files by name without
+                                                extension: the game adds
+                                                ".pvr" (else ".png") and looks
+                                                in the model's texture folder,
+                                                then by the name alone
   "materials":  [{"name": "Felt", "color": [r, g, b], "specular": [r, g, b],
-                  "shininess": 16, "texture": "felt.pvr",
-                  "textures": [{"texture": "glow.pvr", "unit": 1}],
+                  "shininess": 16, "texture": "felt",
+                  "textures": [{"texture": "glow", "unit": 1}],
                   "blend": "none" | "alpha" | "additive",
                   "key": 1234}]                 colours 0 to 1; "passes": [...]
                                                 holds several passes of these

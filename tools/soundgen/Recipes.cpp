@@ -77,6 +77,15 @@ Buffer* Music(double bpm, const std::vector<std::vector<int>>& chords, int bars,
     return b;
 }
 
+// A chord struck at once: each note a bell-like partial with an octave.
+void Chord(Buffer* b, double start, const std::vector<int>& notes, double amplitude, double decay)
+{
+    for (int note : notes) {
+        b->Partial(start, Note(note), amplitude, decay);
+        b->Partial(start, Note(note) * 2.0, amplitude * 0.25, decay * 0.5);
+    }
+}
+
 using Recipe = std::function<Buffer*()>;
 
 const std::map<std::string, Recipe>& Recipes()
@@ -203,6 +212,56 @@ const std::map<std::string, Recipe>& Recipes()
             [] {
                 Buffer* b = Effect(0.3);
                 b->NoiseBurst(0.0, 0.22, 3000.0, 800.0, 1.5, 1.0, 111);
+                return b;
+            }},
+        // The playing pieces: a tap for each hop, a soft brushing loop while
+        // they walk, a thud when they land, and their win and loss.
+        {"token_step",
+            [] {
+                Buffer* b = Effect(0.2);
+                b->Click(0.0, 880.0, 1.0, 0.03, 121);
+                b->Click(0.003, 1480.0, 0.35, 0.015, 122);
+                return b;
+            }},
+        {"token_walk",
+            [] {
+                auto* b = new Buffer(1.3, 1, true);
+                b->NoiseBurst(0.0, 0.65, 1800.0, 2300.0, 0.8, 0.4, 131);
+                b->NoiseBurst(0.65, 0.65, 2300.0, 1800.0, 0.8, 0.35, 132);
+                return b;
+            }},
+        {"token_land",
+            [] {
+                Buffer* b = Effect(0.5);
+                b->Partial(0.0, 92.0, 1.0, 0.12);
+                b->Click(0.0, 520.0, 0.6, 0.03, 141);
+                return b;
+            }},
+        {"token_win",
+            [] {
+                Buffer* b = Effect(1.8);
+                Chord(b, 0.0, {72, 76, 79}, 0.35, 0.25);
+                Chord(b, 0.18, {74, 77, 81}, 0.35, 0.25);
+                Chord(b, 0.36, {76, 79, 84}, 0.35, 0.25);
+                Chord(b, 0.6, {79, 84, 88}, 0.4, 0.6);
+                return b;
+            }},
+        {"token_lose",
+            [] {
+                Buffer* b = Effect(1.2);
+                Chime(b, 0.0, {79, 74, 70, 67}, 0.16, 0.45);
+                return b;
+            }},
+        {"token_level_up",
+            [] {
+                Buffer* b = Effect(0.9);
+                Chime(b, 0.0, {72, 76, 79}, 0.1, 0.5);
+                return b;
+            }},
+        {"token_level_down",
+            [] {
+                Buffer* b = Effect(0.9);
+                Chime(b, 0.0, {79, 76, 72}, 0.1, 0.5);
                 return b;
             }},
         {"music_gameplay",

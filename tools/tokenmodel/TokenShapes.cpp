@@ -227,11 +227,14 @@ Json::Value ShadowSource()
     Json::Value source;
     source["materials"].append(Colour(ink, "TokenShadow", "alpha"));
     const float h = 0.7f;
+    // The game holds the shadow's node 0.35 above the board's plane; the
+    // quad lies just above the board.
+    const float y = -0.34f;
     Json::Value positions(Json::arrayValue);
-    positions.append(Vec(-h, 0, -h));
-    positions.append(Vec(h, 0, -h));
-    positions.append(Vec(h, 0, h));
-    positions.append(Vec(-h, 0, h));
+    positions.append(Vec(-h, y, -h));
+    positions.append(Vec(h, y, -h));
+    positions.append(Vec(h, y, h));
+    positions.append(Vec(-h, y, h));
     Json::Value node
         = MeshNode("token_shadow", positions, Triangles({0, 2, 1, 0, 3, 2}), "TokenShadow");
     Json::Value uvs(Json::arrayValue);

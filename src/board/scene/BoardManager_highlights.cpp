@@ -1,10 +1,13 @@
 // Square highlights: a darkened board with a colour group lit; the mask of
-// the groups one seat owns whole. The changes
+// the groups one seat owns whole, with the controller's notice when a human
+// seat completed a colour group. The changes
 // the game flow asks for are recorded (Platform::Os::CallRecord).
 #include "board/BoardManager.h"
+#include "board/IBoardSquaresHost.h"
 #include "board/scene/BoardSceneUtil.h"
 #include "platform/os/CallRecord.h"
 #include "rules/Game.h"
+#include "rules/Player.h"
 
 void BoardManager::setPropertyHighlight(int square, int level)
 {
@@ -50,8 +53,14 @@ void BoardManager::checkPropVantry(short square)
     while (s >= 0 && s != square && m_pGame->getPropertyOwner(s) == owner)
         s = m_pGame->findNextPropertyOfGroup(s);
     const uint16_t bit = uint16_t(1u << group);
-    if (s == square)
-        m_uCompleteGroupMask |= bit;
-    else
+    if (s != square) {
         m_uCompleteGroupMask &= uint16_t(~bit);
+        return;
+    }
+    m_uCompleteGroupMask |= bit;
+    // Stations and utilities make no colour group worth the notice.
+    const Player* player = m_pGame->getPlayer(owner);
+    if (m_pSquaresHost != nullptr && player != nullptr && player->isHuman()
+        && group != kGroupStations && group != kGroupUtilities)
+        m_pSquaresHost->noteHumanCompletedGroup();
 }

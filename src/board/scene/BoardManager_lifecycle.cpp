@@ -3,6 +3,7 @@
 #include "board/BoardManager.h"
 #include "board/scene/BoardSceneUtil.h"
 #include "board/scene/CinematicCamera.h"
+#include "board/scene/JailBars.h"
 #include "board/scene/ManageCamera.h"
 #include "board/scene/SceneManager.h"
 #include "board/scene/Token.h"
@@ -177,11 +178,14 @@ void BoardManager::deleteTokens()
         if (Player* player = m_pGame->getPlayer(seat))
             player->setToken(nullptr);
     }
-    for (int seat = 0; seat < 4; ++seat) {
-        deleteAndClear(m_apLevel2Tokens[seat]);
-        deleteAndClear(m_apBaseTokens[seat]);
-        m_apCurrentTokens[seat] = nullptr;
+    // Last made first.
+    for (int seat = 3; seat >= 0; --seat) {
+        delete m_apLevel2Tokens[seat];
+        delete m_apBaseTokens[seat];
+        m_apLevel2Tokens[seat] = m_apBaseTokens[seat] = m_apCurrentTokens[seat] = nullptr;
     }
+    m_bTokenMoving = m_bTokenStopRequested = m_bMoveFinished = false;
+    m_bMovePending = m_bPassedGo = false;
 }
 
 void BoardManager::unloadBoard()
@@ -220,20 +224,18 @@ void BoardManager::unloadBoard()
         m_apOwnerMarkerNodes[s] = m_apHighlightNodes[s] = m_apProbabilityNodes[s] = nullptr;
         m_apMortgageNodes[s] = nullptr;
     }
+    // The bars' nodes go with the board-elements tree, their clips here.
+    deleteAndClear(m_pJailBars);
     if (m_pBoardElementsRoot != nullptr)
         m_pBoardElementsRoot->destroy();
     m_pBoardElementsRoot = nullptr;
+    // The renderer's texture bindings would keep the last textures used.
+    if (tarnex::TXRenderer::s_pInstance != nullptr)
+        tarnex::TXRenderer::s_pInstance->unbindAllTextures();
     if (tarnex::TXResourceManager* cache = tarnex::TXResourceManager::getInstance())
         cache->resCacheClean(0xFFFFFFFFu);
     m_bBoardActive = false;
     m_BoardElementsSetName.clear();
-}
-
-void BoardManager::destroyBuildingNodes()
-{
-    // Building rows are made only once buildings exist in the scene.
-    for (auto*& row : m_apBuildingRows)
-        row = nullptr;
 }
 
 void BoardManager::loadPropMortTex(const char* textureName)
@@ -309,28 +311,6 @@ short BoardManager::getPlayerFromToken(const Token* token) const
             return seat;
     }
     return -1;
-}
-
-short BoardManager::getTileOfPlayer(short seat) const
-{
-    const Token* token = getToken(seat);
-    if (token == nullptr)
-        return -1;
-    const tarnex::TXVector3 p = token->getPosition();
-    for (short s = 0; s < m_iSquareCount; ++s) {
-        if (m_aTileRects[s].containsWithin(p.x, p.z, 0.2f))
-            return s;
-    }
-    return -1;
-}
-
-tarnex::TXVector3 BoardManager::getLaneCoords(short, short square) const
-{
-    // Tokens share the tile's centre until their lanes are laid out.
-    if (square < 0 || square >= kClassicSquareCount)
-        return {};
-    const tarnex::TXRectF& r = m_aTileRects[square];
-    return {r.x + r.width / 2, 0.0f, r.y + r.height / 2};
 }
 
 int BoardManager::gameType() const

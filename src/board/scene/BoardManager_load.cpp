@@ -2,9 +2,12 @@
 // loading step reads kLoadingReady.
 #include "audio/facade/QorvAudioCoreWrapper.h"
 #include "board/BoardManager.h"
+#include "board/scene/BasePrograms.h"
 #include "board/scene/BoardSceneUtil.h"
+#include "board/scene/Building.h"
+#include "board/scene/BuildingStates.h"
+#include "board/scene/JailBars.h"
 #include "board/scene/SceneManager.h"
-#include "board/scene/Token.h"
 #include "boardart/VantrySVGRender.h"
 #include "core/trace/TracePoint.h"
 #include "engine/tx2d/TXG2DUtil.h"
@@ -213,10 +216,22 @@ void BoardManager::loadBoard(const std::string& setName)
     m_sShownCard = -1;
     BoardScene::enable(BoardScene::find(m_pBoardElementsRoot, "jailbars"), false);
 
-    // The dice hang below the board-elements root on a programmable
-    // renderer, else below the light group.
+    // The jail bars and the dice hang below the board-elements root on a
+    // programmable renderer, else below the light group.
     TXGraphObject* diceParent
         = programmable() || m_pLightGroupNode == nullptr ? m_pBoardElementsRoot : m_pLightGroupNode;
+    // The bars' material reflects the environment, whose cube maps the
+    // scene's reset would otherwise load only after the bars are made.
+    loadCubeMaps(m_pGame ? m_pGame->m_EnvironmentName : "");
+    const tarnex::TXRectF& jail = m_aTileRects[GetJailSquareIndex()];
+    tarnex::TXVector3 jailCentre {jail.x + jail.width / 2, 0.317f, jail.y + jail.height / 2};
+    m_pJailBars = new JailBars;
+    if (!m_pJailBars->init(this, diceParent, set, jailCentre)) {
+        delete m_pJailBars;
+        m_pJailBars = nullptr;
+    }
+    if (m_pJailBars == nullptr || m_pJailBars->getBarsNode() == nullptr)
+        noteMissing("JailModel");
     if (tarnex::TX3DFile* dice = TXG3DUtil::loadModel(value(set, "DiceModel").c_str()))
         TXG3DUtil::buildFromScene(diceParent, dice);
     else
@@ -334,6 +349,13 @@ tarnex::TX3DFile* BoardManager::loadLevelByID(const std::string& environmentName
         return nullptr;
     setTextureFolder(value(set, "TextureDir"));
     tarnex::TX3DFile* model = TXG3DUtil::loadModel(value(set, "Model").c_str());
+    loadCubeMaps(environmentName);
+    return model;
+}
+
+void BoardManager::loadCubeMaps(const std::string& environmentName)
+{
+    const ResourceData* set = assetSet(kCategoryEnvironments, environmentName);
     TXTexture* diffuse = loadTexture(value(set, "DiffuseCubemap"), false);
     TXTexture* specular = loadTexture(value(set, "SpecularCubemap"), false);
     // Loading a file twice through the cache gives the same texture: the
@@ -342,7 +364,6 @@ tarnex::TX3DFile* BoardManager::loadLevelByID(const std::string& environmentName
     hold(m_apCubeMaps[1], diffuse);
     hold(m_apCubeMaps[2], specular);
     hold(m_apCubeMaps[3], specular);
-    return model;
 }
 
 void BoardManager::loadingStep2()
@@ -362,12 +383,14 @@ void BoardManager::loadingStep2()
     if (m_pScene != nullptr && camera != nullptr)
         m_pScene->setPrimaryCamera(
             camera, false, 0.5f, tarnex::TXCameraTransition::transitionAngle, nullptr);
-    // Building rows come with the buildings' scene objects.
+    createBuildingRows();
     deleteTokens();
     if (m_pBoardElementsRoot != nullptr)
         m_pBoardElementsRoot->detachFromParent();
     if (m_pSceneGraph != nullptr)
         m_pSceneGraph->reset();
+    if (m_pJailBars != nullptr)
+        m_pJailBars->setState(JailBars::kDestroy);
     setStampState(kStampIdle);
     const ResourceData* environment
         = assetSet(kCategoryEnvironments, m_pGame ? m_pGame->m_EnvironmentName : "");
@@ -403,6 +426,9 @@ void BoardManager::applyLightMaps()
             continue;
         tarnex::TXMaterial* material = BoardScene::makeMaterial(
             tarnex::TXMaterial::kApplyToAll, {{new tarnex::TXTextureProperty(texture, 1)}});
+        if (tarnex::TXShaderProgram* program = BasePrograms::get(BasePrograms::kLightmap))
+            material->getPass(0)->addProperty(
+                new tarnex::TXCustomProgramProperty(program, nullptr));
         BoardScene::attach(child, material);
         material->release();
     }
@@ -444,27 +470,7 @@ void BoardManager::loadingStep4()
         tokens = root != nullptr ? root : m_pBoardElementsRoot;
     if (ContentManager* content = ContentManager::getInstance())
         content->initParticleEffectList();
-    for (short seat = 0; m_pGame != nullptr && seat < m_pGame->getNumPlayers() && seat < 4;
-         ++seat) {
-        Player* player = m_pGame->getPlayer(seat);
-        if (player == nullptr)
-            continue;
-        // The token's models come with the token packs; until then the token
-        // is a node on its lane.
-        auto* token = new Token;
-        auto* node = new TXGraphObject(nullptr, 0);
-        node->setName(("token_" + player->getTokenName()).c_str());
-        if (tokens != nullptr)
-            tokens->addChild(node);
-        else
-            delete node, node = nullptr;
-        token->setNode(node);
-        token->setHiliColor(m_aTokenHiliColors[seat]);
-        m_apBaseTokens[seat] = m_apCurrentTokens[seat] = token;
-        player->setToken(token);
-        if (node != nullptr)
-            node->setLocalPosition(getLaneCoords(seat, player->getSquare()));
-    }
+    makeTokens(tokens);
     addSearchLocation(assetSet(kCategoryBoardElements, m_BoardElementsSetName), false);
 }
 
@@ -492,6 +498,10 @@ void BoardManager::loadingStep5()
     if (m_pSceneGraph != nullptr)
         m_pSceneGraph->update(0.0f);
     for (short s = 0; s < m_iSquareCount; ++s) {
+        // The next frame's step takes built slots on from here; their
+        // models stay shown meanwhile.
+        for (int k = 0; m_apBuildingRows[s] != nullptr && k < kBuildingsPerRow; ++k)
+            m_apBuildingRows[s][k].setState(kBuildingEmpty);
         BoardScene::enable(m_apOwnerMarkerNodes[s], false);
         BoardScene::enable(m_apHighlightNodes[s], false);
         BoardScene::enable(m_apMortgageNodes[s], false);

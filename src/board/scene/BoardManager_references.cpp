@@ -1,7 +1,10 @@
 // Looking up the nodes the board drives during play, the title-deed card
 // art, and the modifier materials that dress the board's models.
 #include "board/BoardManager.h"
+#include "board/scene/BasePrograms.h"
 #include "board/scene/BoardSceneUtil.h"
+#include "board/scene/Building.h"
+#include "board/scene/BuildingStates.h"
 #include "boardart/VantrySVGRender.h"
 #include "engine/tx2d/TXG2DUtil.h"
 #include "engine/txlight/TXLight.h"
@@ -13,6 +16,7 @@
 #include "rules/Game.h"
 #include "shell/catalogue/ResourceManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using BoardScene::find;
@@ -252,6 +256,40 @@ void BoardManager::cacheDiceAndShadows()
         if (TXGraphObject* unlit = find(m_pBoardElementsRoot, "unlitgroup"))
             unlit->addChild(m_pStampNode);
     }
+    makeProgramMaterials();
+}
+
+// The stamp and the lit board elements reflect the environment's cube maps
+// through the game's programs; without a program its material is not made.
+void BoardManager::makeProgramMaterials()
+{
+    TXTexture* diffuse = m_apCubeMaps[0];
+    TXTexture* specular = m_apCubeMaps[2];
+    if (tarnex::TXShaderProgram* program = BasePrograms::get(BasePrograms::kGlobalIllumTex)) {
+        const auto stampMaterial = [&](const char* textureName) {
+            char file[256];
+            std::snprintf(file, sizeof file, "%s/textures/%s", "", textureName);
+            TXTexture* texture
+                = tarnex::TXG2DUtil::loadTexture(file, tarnex::TXG2DUtil::m_defaultTextureState);
+            return makeMaterial(TXMaterial::kApplyToAll,
+                {{new tarnex::TXCustomProgramProperty(program, nullptr),
+                    new TXTextureProperty(texture, 0), new TXTextureProperty(diffuse, 1),
+                    new TXTextureProperty(specular, 2)}});
+        };
+        if (m_pStampNode != nullptr) {
+            TXMaterial* shaft = stampMaterial("stampbase");
+            BoardScene::pushOverMeshes(find(m_pStampNode, "stampshaft"), shaft);
+            shaft->release();
+            attachNew(m_pStampNode, stampMaterial("stamphead"));
+        }
+    }
+    hold<TXMaterial>(m_pCommonBuildingMaterial, nullptr);
+    if (tarnex::TXShaderProgram* program = BasePrograms::get(BasePrograms::kGlobalIllum)) {
+        m_pCommonBuildingMaterial = makeMaterial(TXMaterial::kApplyToAll,
+            {{new tarnex::TXCustomProgramProperty(program, nullptr),
+                new TXTextureProperty(diffuse, 0), new TXTextureProperty(specular, 1)}});
+        BoardScene::pushOverMeshes(m_pLightGroupNode, m_pCommonBuildingMaterial);
+    }
 }
 
 void BoardManager::setupSpecularGeometry()
@@ -297,6 +335,27 @@ void BoardManager::setupSpecularGeometry()
 
 void BoardManager::initBuildingNodes()
 {
-    // The building rows are filled by the buildings' scene objects; the
-    // house and hotel models wait in the model members until then.
+    const bool rush = gameType() == 3;
+    const int limit = m_pGame != nullptr ? m_pGame->getHotelLevel() : 4;
+    tarnex::TX3DFile* const* models = m_apBuildingModels;
+    for (short s = 0; s < m_iSquareCount; ++s) {
+        Building* row = m_apBuildingRows[s];
+        // A row holds five buildings: four levels of the speed board's
+        // hotel, or the classic houses up to the limit and the hotel.
+        const int slots = row == nullptr ? 0 : rush ? 4 : std::min(limit + 1, kBuildingsPerRow);
+        for (int k = 0; k < slots; ++k) {
+            Building& building = row[k];
+            const bool hotel = rush || k == limit;
+            // House static, build, destroy at 1; hotel at 4; speed levels from 7.
+            const int first = rush ? 7 + 3 * k : hotel ? 4 : 1;
+            building.setHotel(hotel);
+            building.addBuildingToScene(
+                m_pLightGroupNode, models[0], models[first], models[first + 1], models[first + 2]);
+            building.setSquare(s);
+            building.setSlotIndex(uint8_t(k));
+            building.setState(kBuildingEmpty);
+            BoardScene::enable(building.getRoot(), false);
+            setBuildingPosition(&building, s, k);
+        }
+    }
 }

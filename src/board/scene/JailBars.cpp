@@ -1,5 +1,9 @@
 #include "board/scene/JailBars.h"
 
+#include "board/BoardManager.h"
+#include "board/scene/BasePrograms.h"
+#include "board/scene/BoardSceneUtil.h"
+#include "engine/tx2d/TXG2DUtil.h"
 #include "engine/txanim/TXAnimationClip.h"
 #include "engine/txanim/TXAnimationController.h"
 #include "engine/txscene/TXG3DUtil.h"
@@ -20,6 +24,28 @@ tarnex::TX3DFile* loadSetModel(const Qorv::VantryDavivov::ResourceData& set, con
     return TXG3DUtil::loadModel(set.GetData(key).c_str());
 }
 
+// Dark iron lit by the environment: the set's colour texture and the
+// board's cube maps through the game's program; none without the program.
+void dressBars(
+    TXGraphObject* bars, const BoardManager* board, const Qorv::VantryDavivov::ResourceData& set)
+{
+    tarnex::TXShaderProgram* program = BasePrograms::get(BasePrograms::kGlobalIllumTexSm);
+    if (bars == nullptr || program == nullptr)
+        return;
+    const std::string colourName = set.GetData("JailColorTexture");
+    tarnex::TXTexture* colour = colourName.empty()
+        ? nullptr
+        : tarnex::TXG2DUtil::loadTexture(
+            colourName.c_str(), tarnex::TXG2DUtil::m_defaultTextureState);
+    tarnex::TXMaterial* material = BoardScene::makeMaterial(tarnex::TXMaterial::kApplyToAll,
+        {{new tarnex::TXCustomProgramProperty(program, nullptr),
+            new tarnex::TXTextureProperty(colour, 0),
+            new tarnex::TXTextureProperty(board != nullptr ? board->getCubeMap(0) : nullptr, 1),
+            new tarnex::TXTextureProperty(board != nullptr ? board->getCubeMap(2) : nullptr, 2)}});
+    BoardScene::pushOverMeshes(bars, material);
+    material->release();
+}
+
 } // namespace
 
 // The bars' nodes belong to the scene tree they were added to; only the
@@ -38,6 +64,7 @@ bool JailBars::init(BoardManager* board, TXGraphObject* parent,
     auto* root = new TXGraphObject(nullptr, 0);
     m_pBars = TXG3DUtil::buildFromScene(root, loadSetModel(*set, kClipModels[0]));
     parent->addChild(root);
+    dressBars(m_pBars, board, *set);
 
     auto* collection = new tarnex::TXAnimationCollection;
     for (const char* key : kClipModels) {

@@ -1,5 +1,7 @@
 #include "board/scene/SceneManager.h"
 
+#include "board/scene/ISceneLayerHost.h"
+#include "board/scene/SceneEffects.h"
 #include "engine/txrender/TXRenderer.h"
 #include "engine/txscene/TXGraphObject.h"
 #include "engine/txscene/TXSceneGraph.h"
@@ -27,12 +29,34 @@ SceneManager::~SceneManager()
 void SceneManager::setPrimaryCamera(TXCameraController* controller, bool transition, float duration,
     tarnex::TransitionFn function, void* userData)
 {
+    if (m_pGameController != nullptr && m_pGameController->refusesBoardCalls()) {
+        m_pBackupCamera = controller;
+        return;
+    }
     m_pCamera = controller;
     if (m_pSceneGraph == nullptr)
         return;
     m_pSceneGraph->setCamera(controller, transition, duration, function, userData);
     if (controller != nullptr && controller->getRenderCamera() != nullptr)
         controller->getRenderCamera()->setPortraitDevice(s_bPortraitDisplay);
+}
+
+void SceneManager::restoreCameraFromBackup(
+    bool transition, float duration, tarnex::TransitionFn function, void* userData)
+{
+    if (m_pBackupCamera == nullptr)
+        return;
+    m_pCamera = m_pBackupCamera;
+    m_pBackupCamera = nullptr;
+    if (m_pSceneGraph != nullptr)
+        m_pSceneGraph->setCamera(m_pCamera, transition, duration, function, userData);
+}
+
+void SceneManager::setVisible(bool visible)
+{
+    if (m_pGameController != nullptr && m_pGameController->refusesBoardCalls())
+        return;
+    m_bVisible = visible;
 }
 
 void SceneManager::warmUp(TXGraphObject* node, tarnex::TXMaterial* material)
@@ -84,15 +108,49 @@ void SceneManager::dummyRender(TXGraphObject* root, tarnex::TXMaterial* material
 
 void SceneManager::render()
 {
-    if (!m_bVisible || m_pSceneGraph == nullptr)
+    TXRenderer* r = TXRenderer::s_pInstance;
+    if (!m_bVisible || m_pSceneGraph == nullptr || r == nullptr)
         return;
+    r->set3DDefaults();
     m_pSceneGraph->doCullingAndSorting(nullptr);
     m_pSceneGraph->doSkinning();
+    TXCameraController* controller = m_pSceneGraph->getCameraController();
+    // In table-top mode every seat looks at the board from its own side.
+    if (controller != nullptr && controller->getRenderCamera() != nullptr)
+        controller->getRenderCamera()->setApplyOrientation(
+            m_pGameController != nullptr && m_pGameController->isTableTop());
     m_pSceneGraph->doRender();
+    drawParticles();
+}
+
+// The running effects, through the scene's camera, over the drawn scene.
+void SceneManager::drawParticles()
+{
+    TXRenderer* r = TXRenderer::s_pInstance;
+    tarnex::TXParticleSystem* particles = SceneEffects::particleSystem();
+    TXCameraController* controller = m_pSceneGraph->getCameraController();
+    if (particles == nullptr || controller == nullptr || controller->getRenderCamera() == nullptr)
+        return;
+    r->set3DDefaults();
+    r->setMatrixMode(TXRendererDefs::kModel);
+    r->pushMatrix();
+    tarnex::TXCamera* camera = controller->getRenderCamera();
+    camera->setPortraitDevice(s_bPortraitDisplay);
+    if (controller->getCamera() != nullptr)
+        controller->getCamera()->setPortraitDevice(s_bPortraitDisplay);
+    camera->makeActive();
+    particles->draw(nullptr);
+    r->setMatrixMode(TXRendererDefs::kModel);
+    r->popMatrix();
 }
 
 void SceneManager::update(float dt)
 {
-    if (m_pSceneGraph != nullptr)
+    if (m_pCamera != nullptr)
+        m_pCamera->update(dt);
+    if (m_pSceneGraph != nullptr && m_pSceneGraph->getRoot() != nullptr
+        && m_pSceneGraph->getRoot()->isEnabled())
         m_pSceneGraph->update(dt);
+    if (tarnex::TXParticleSystem* particles = SceneEffects::particleSystem())
+        particles->update(dt);
 }

@@ -128,8 +128,8 @@ TEST_F(LoadedCamerasTest, FollowCameraCentreViewOfATokenAt10And10)
 {
     Token* token = m_board->getToken(0);
     ASSERT_NE(token, nullptr);
-    token->getNode()->setLocalPosition(10, 0, 10);
-    token->getNode()->update(0.0f, tarnex::TXGraphObject::kAllBits);
+    token->setPosition({10, 0, 10});
+    token->updateTokenNodeImmediately();
     m_game.m_sCurrentPlayer = 0;
     TokenFollowCamera& camera = *m_board->getTokenFollowCamera();
     camera.chooseFollowType();

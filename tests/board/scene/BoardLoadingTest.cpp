@@ -4,12 +4,15 @@
 #include "board/scene/ManageCamera.h"
 #include "boardart/VantrySVGRender.h"
 #include "engine/txcamera/TXAnimatedCamera.h"
+#include "engine/txmaterial/TXMaterial.h"
+#include "engine/txmaterial/TXMaterialProperty.h"
 #include "engine/txscene/TXGraphObject.h"
 #include "platform/os/CallRecord.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace BoardSceneTest {
 namespace {
@@ -135,8 +138,42 @@ TEST_F(BoardLoadingTest, BoardArtValuesAndTheBoardTextureSize)
     EXPECT_EQ(m_board->getBoardTexture()->getWidth(), 2048);
 }
 
+// Each board prints its art through its own material, its base texture
+// loaded under it, and the environment-map material the game's programs put
+// over the light group (which samples no texture of the board) stays off it.
+TEST_F(BoardLoadingTest, EachBoardShowsItsArtThroughItsOwnMaterial)
+{
+    ProgramTable programs(renderer());
+    for (int gameType : {0, 3}) {
+        SCOPED_TRACE(gameType);
+        load(gameType, false);
+        const tarnex::TXMaterial* common = m_board->getCommonBuildingMaterial();
+        ASSERT_NE(common, nullptr);
+        const tarnex::TXGraphObject* board = m_board->getBoardNode();
+        ASSERT_NE(board, nullptr);
+        for (size_t i = 0; i < board->getModifierMaterialCount(); ++i)
+            EXPECT_NE(board->getModifierMaterial(i), common);
+        const tarnex::TXMaterial* own = board->getOwnMaterial();
+        ASSERT_TRUE(own != nullptr && own->getPassCount() > 0);
+        std::vector<const tarnex::TXTexture*> unit0;
+        for (const tarnex::TXMaterialProperty* property : own->getPass(0)->getProperties()) {
+            EXPECT_NE(property->identify_ObjectOf(), 6) << "unit 0 turned off: no base texture";
+            if (property->identify_ObjectOf() != 3)
+                continue;
+            const auto* texture = static_cast<const tarnex::TXTextureProperty*>(property);
+            if (texture->getUnit() == 0)
+                unit0.push_back(texture->getTexture());
+        }
+        ASSERT_EQ(unit0.size(), 2u) << "the base texture, then the art";
+        EXPECT_NE(unit0[0], nullptr);
+        EXPECT_EQ(unit0[1], m_board->getBoardTexture());
+    }
+}
+
 TEST_F(BoardLoadingTest, UnloadingEmptiesTheResourceCache)
 {
+    // With every material the game's programs let the board make.
+    ProgramTable programs(renderer());
     load(3, true);
     EXPECT_GT(tarnex::TXResourceManager::getInstance()->size(), 0u);
     // The environment goes with the next load's scene reset; take it first.
@@ -149,6 +186,9 @@ TEST_F(BoardLoadingTest, UnloadingEmptiesTheResourceCache)
         }
         node = next;
     }
+    // The renderer still holds the textures it drew with last (the warm-up
+    // render's dice).
+    renderer().unbindAllTextures();
     m_board->unloadBoard();
     EXPECT_EQ(tarnex::TXResourceManager::getInstance()->size(), 0u);
     EXPECT_EQ(m_board->getBoardElementsSetName(), "");

@@ -4,18 +4,21 @@
 // a four-seat game with the bundle's rule pack, and the board wired to them.
 
 #include "board/BoardManager.h"
+#include "board/scene/BasePrograms.h"
 #include "board/scene/SceneManager.h"
 #include "engine/EngineGl.h"
 #include "engine/txbuffer/TXBufferAllocator.h"
 #include "engine/txbuffer/TXBufferObject.h"
 #include "engine/txfile/TXFileManager.h"
 #include "engine/txfile/TXResourceManager.h"
+#include "engine/txrender/TXShaderProgram.h"
 #include "engine/txscene/TXSceneGraph.h"
 #include "engine/txscreen/TXDeviceInfo.h"
 #include "files/localization/ILanguageSource.h"
 #include "files/localization/LocalizationManager.h"
 #include "platform/os/StoragePaths.h"
 #include "rules/NetGame.h"
+#include "rules/Player.h"
 #include "rules/RulePackHeader.h"
 #include "shell/catalogue/ResourceManager.h"
 #include "shell/content/ContentManager.h"
@@ -27,6 +30,35 @@ namespace BoardSceneTest {
 class English : public Qorv::Localization::ILanguageSource {
 public:
     const char* GetLanguage() override { return "en"; }
+};
+
+// Programs standing in for the application's table of base programs while
+// it lives, so that the board makes the materials that name them. They are
+// never compiled: a test that installs them draws nothing.
+class ProgramTable {
+public:
+    explicit ProgramTable(tarnex::TXRenderer& renderer)
+    {
+        for (auto& program : s_programs)
+            program = renderer.createShaderProgram();
+        BasePrograms::install(&lookup);
+    }
+    ~ProgramTable()
+    {
+        BasePrograms::install(nullptr);
+        for (auto& program : s_programs)
+            program = nullptr;
+    }
+    ProgramTable(const ProgramTable&) = delete;
+    ProgramTable& operator=(const ProgramTable&) = delete;
+    static tarnex::TXShaderProgram* lookup(int slot)
+    {
+        return slot >= 0 && slot < kSlots ? s_programs[slot].get() : nullptr;
+    }
+
+private:
+    static constexpr int kSlots = 11;
+    static inline TXSmartPointer<tarnex::TXShaderProgram> s_programs[kSlots];
 };
 
 class BoardSceneFixture : public EngineTest::HeadlessRendererTest {
@@ -63,6 +95,8 @@ protected:
                 reinterpret_cast<const char*>(pack.get()), size_t(size), header, *m_board, m_game);
         m_game.setNumPlayers(4);
         m_game.init();
+        for (short seat = 0; seat < 4; ++seat)
+            m_game.getPlayer(seat)->setTokenName(kTokenNames[seat]);
         m_game.m_RuleSetName = "Devavor";
         m_game.m_EnvironmentName = "Kitchen";
         m_board->init(nullptr, &m_game, m_scene.get(), nullptr);
@@ -96,6 +130,8 @@ protected:
         }
         return calls;
     }
+
+    static constexpr const char* kTokenNames[4] = {"Hat", "Car", "Dog", "Cat"};
 
     tarnex::TXSceneGraph m_graph;
     std::unique_ptr<SceneManager> m_scene;

@@ -1,8 +1,11 @@
-// The loaded board seen through its first camera, headless, against
+// The loaded board seen through its first camera, headless, drawn with the
+// application's base programs as the running game draws it, against
 // reference pictures.
 #include "BoardSceneFixture.h"
 
+#include "engine/txfile/TXFileManager.h"
 #include "engine/txscreen/TXDeviceInfo.h"
+#include "shell/game/app/ShaderManager.h"
 #include "support/GoldenImage.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +34,25 @@ protected:
         renderer().setViewport(tarnex::TXRect {0, 0, 160, 120});
         renderer().setClearColor(
             {0.2f, 0.2f, 0.25f, 1.0f}, tarnex::TXColor::kReplace, tarnex::TXColor::kAll);
+        // As the game view starts them: the programs from the game's folder,
+        // the basic one the renderer's default, the table lent to the board.
+        tarnex::TXFileManager::getInstance()->addSearchLocation(
+            tarnex::TXFileManager::kLocationApplication, DAVIVOV_BUNDLE_DIR "/Vantry");
+        ShaderManager::startup();
+        for (int slot = 0; slot < ShaderManager::kProgramCount; ++slot) {
+            const tarnex::TXShaderProgram* program = ShaderManager::baseProgram(slot);
+            ASSERT_TRUE(program != nullptr && program->isCompiled()) << "program " << slot;
+        }
+        renderer().setCustomBaseProgram(ShaderManager::baseProgram(ShaderManager::kBasic3D));
+        BasePrograms::install(&ShaderManager::baseProgram);
     }
     void TearDown() override
     {
+        if (!IsSkipped()) {
+            BasePrograms::install(nullptr);
+            renderer().setCustomBaseProgram(nullptr);
+            ShaderManager::shutdown(); // the board's materials hold theirs
+        }
         TXDeviceInfo::s_orient = tarnex::kOrientationUnset;
         TXDeviceInfo::s_screenRatio = 0.0f;
         TXDeviceInfo::s_screenWidthL = TXDeviceInfo::s_screenHeightL = 0;
@@ -65,6 +84,9 @@ TEST_F(BoardViewsRenderTest, OverheadAndTableTopViews)
         SCOPED_TRACE(c.golden);
         load(0, c.tableTop);
         ASSERT_EQ(m_graph.getCameraController(), m_board->getBoardCamera(0));
+        // The dice laid on the table, as a computer seat lays them to throw.
+        m_board->getDiceManager().setDiceInAir(false);
+        m_board->getDiceManager().updateDicePositionForAI();
         EXPECT_TRUE(TestSupport::MatchesGolden(draw(), c.golden, 8));
     }
 }

@@ -28,9 +28,9 @@ using EngineTest::BuildModelBytes;
 using EngineTest::LoadModel;
 
 const char kEverything[] = R"({
-  "textures": [{"file": "felt.pvr"}],
+  "textures": [{"file": "felt"}],
   "materials": [{"name": "Felt", "passes": [
-      {"color": [1, 0.5, 0], "shininess": 20, "texture": "felt.pvr"},
+      {"color": [1, 0.5, 0], "shininess": 20, "texture": "felt"},
       {"specular": [0.2, 0.2, 0.2], "blend": "additive"}]}],
   "nodes": [
     {"name": "Table", "position": [1, 2, 3], "scale": 2, "rotation": [0, 90, 0]},
@@ -87,7 +87,7 @@ TEST(ModelToolTest, EveryRecordKindReadsBack)
     TXMaterialPropSource::TextureRef ref;
     ASSERT_TRUE(felt->getPass(0)->getProperty(2)->getTextureRef(ref));
     ASSERT_NE(f.findTextureByLuid(ref.textureId), nullptr);
-    EXPECT_STREQ(f.findTextureByLuid(ref.textureId)->getFileName(), "felt.pvr");
+    EXPECT_STREQ(f.findTextureByLuid(ref.textureId)->getFileName(), "felt");
     uint16_t blend = 0;
     EXPECT_TRUE(felt->getPass(1)->getProperty(1)->getAlphaBlendMode(blend));
     EXPECT_EQ(blend, 2);
@@ -157,6 +157,8 @@ TEST(ModelToolTest, SourceMistakesAreNamed)
         {R"({"nodes": [{"name": "N"}], "skins": [{"mesh": "N", "joints": []}]})", "mesh node"},
         {R"({"nodes": [{"name": "N", "id": 3}, {"name": "O", "id": 3}]})", "used once"},
         {R"({"nodes": [{"name": ["N"]}]})", "malformed"},
+        {R"({"textures": [{"file": "felt.pvr"}]})", "textures[0]: \"felt.pvr\" goes without"},
+        {R"({"textures": [{"file": "a"}, {"file": "b/felt.PNG"}]})", "textures[1]"},
     };
     for (const Case& c : cases) {
         std::string error;

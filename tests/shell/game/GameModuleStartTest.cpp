@@ -4,6 +4,7 @@
 #include "engine/txscreen/TXDeviceInfo.h"
 #include "flow/GameController.h"
 #include "flow/GameState.h"
+#include "flow/MainViewController.h"
 #include "flow/UIManager.h"
 #include "shell/framework/main/SystemIos.h"
 #include "shell/framework/module/ModuleManager.h"
@@ -78,6 +79,23 @@ TEST_F(GameModuleStart, InitShowsTheBackgroundAndSplashScreensAndCreatesTheGameF
     EXPECT_NE(UIManager::getInstance(), nullptr);
     EXPECT_EQ(View().loadStep(), VantryEAGLView::kFirstLoadStep);
     EXPECT_FALSE(mDelegate->system().IsKeepAwakeEnabled());
+}
+
+// The presenter's root view controller is the game view's: its view fills
+// the engine's screen inside the game view, shown.
+TEST_F(GameModuleStart, ThePresentersRootViewControllerRootsTheGameViewsTree)
+{
+    LAUNCH_OR_SKIP();
+    MainViewController* root = View().mainViewController();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root, UIManager::getInstance()->m_pMainViewController);
+    MPP_UIView* rootView = root->_get_view();
+    EXPECT_EQ(rootView->superview, &View());
+    EXPECT_EQ(rootView->_get_hidden(), 0);
+    EXPECT_EQ(rootView->_get_frame().size.width, float(tarnex::TXDeviceInfo::s_screenWidth));
+    EXPECT_EQ(rootView->_get_frame().size.height, float(tarnex::TXDeviceInfo::s_screenHeight));
+    EXPECT_EQ(
+        root->shouldAutorotateToInterfaceOrientation(UIInterfaceOrientationLandscapeRight), 1);
 }
 
 // "useOGLES2011" would ask for a context the display cannot make; the module

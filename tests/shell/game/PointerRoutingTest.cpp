@@ -1,5 +1,9 @@
 #include "LaunchedGame.h"
 
+#define TEST_PANEL_IMPLEMENTATION
+#include "flow/TestPanel.h"
+#include "flow/UIManager.h"
+
 #include "engine/txscreen/TXTouchManager.h"
 #include "services/AdManager.h"
 #include "shell/framework/display/IDisplay.h"
@@ -92,6 +96,38 @@ TEST_F(PointerRouting, ScreensFirstThenTheViews)
     ASSERT_TRUE(HeldTouch(x, y));
     EXPECT_EQ(x, 70);
     EXPECT_EQ(y, 90);
+}
+
+// A view touch goes to the root view controller first: a visible
+// sub-controller that takes it hands it to its view, and the engine never
+// sees it.
+TEST_F(PointerRouting, AViewTouchReachesAControllersViewThroughTheRootController)
+{
+    LAUNCH_OR_SKIP();
+    Frames(63);
+    MainViewController* root = View().mainViewController();
+    ASSERT_NE(root, nullptr);
+    TestPanel::log().clear();
+    TestPanel* panel = TestPanel::Make("panel", root);
+    panel->takes = true;
+    panel->_set_visible(1);
+    panel->loadViews();
+    root->addSubController(panel);
+    Down(1, 50.0f, 60.0f);
+    Move(1, 55.0f, 65.0f);
+    Up(1, 55.0f, 65.0f);
+    EXPECT_EQ(
+        TestPanel::log(), (std::vector<std::string> {"panel began", "panel moved", "panel ended"}));
+    EXPECT_EQ(panel->panelView()->touches, (std::vector<std::string> {"began", "moved", "ended"}));
+    int x = 0, y = 0;
+    EXPECT_FALSE(HeldTouch(x, y)) << "taken before the engine";
+
+    // Once the controller lets it go, the touch goes on to the engine.
+    panel->takes = false;
+    Down(2, 50.0f, 60.0f);
+    EXPECT_TRUE(HeldTouch(x, y));
+    root->removeSubController(panel);
+    panel->release();
 }
 
 TEST_F(PointerRouting, BeforeLoadingEndsTheGameViewRefusesTouches)

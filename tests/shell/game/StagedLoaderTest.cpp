@@ -4,10 +4,16 @@
 #include "engine/tx2d/TXG2DUtil.h"
 #include "engine/txcamera/TXAnimatedCamera.h"
 #include "engine/txrender/TXShaderProgram.h"
+#include "engine/txscreen/TXDeviceInfo.h"
+#include "flow/CombatText.h"
 #include "flow/GameController.h"
 #include "flow/GameState.h"
+#include "flow/MainViewController.h"
+#include "flow/UIManager.h"
 #include "flow/Utils.h"
 #include "net/vNetFuns.h"
+#include "objects/runtime/NSMutableArray.h"
+#include "objects/views/UILabel.h"
 #include "shell/game/app/ShaderManager.h"
 
 #include <gmock/gmock.h>
@@ -86,6 +92,45 @@ TEST_F(StagedLoader, StepsDoTheirWork)
     for (int i = 0; i < VantryEAGLView::kLoadedStep - VantryEAGLView::kFirstLoadStep; ++i)
         EXPECT_GE(View().loadStepSeconds()[i], 0.0f) << "step " << i - 4;
     EXPECT_GT(View().loadStepSeconds()[1], 0.0f) << "step -3 compiles the programs";
+}
+
+// Step 6 builds the floating-text controller's views, step 7 releases them
+// (the sanitizer build reports views kept), and the start of play builds
+// them again into the root view controller's view.
+TEST_F(StagedLoader, Step7ReleasesThePresentersViewsAndTheNextLoadBuildsThemAgain)
+{
+    LAUNCH_OR_SKIP();
+    MainViewController* root = View().mainViewController();
+    ASSERT_NE(root, nullptr);
+    Frames(11);
+    ASSERT_EQ(View().loadStep(), 7);
+    auto* combat = static_cast<Qorv::VantryDavivov::CombatText*>(
+        UIManager::getInstance()->m_viewControllers);
+    ASSERT_NE(combat, nullptr);
+    EXPECT_EQ(combat->runtimeClass(), Qorv::VantryDavivov::CombatText::staticClass());
+    EXPECT_TRUE(combat->isViewLoaded());
+    ASSERT_NE(combat->m_pLabel1, nullptr);
+    EXPECT_EQ(combat->m_pLabel1->superview, combat->_get_view());
+    const CGRect label = combat->m_pLabel1->_get_frame();
+    EXPECT_FLOAT_EQ(label.origin.x, (float(tarnex::TXDeviceInfo::s_screenWidth) - 580.0f) / 2.0f)
+        << "centred on the screen";
+    EXPECT_EQ(
+        root->subControllers(), (std::vector<Qorv::VantryDavivov::BaseViewController*> {combat}));
+
+    Frames(1);
+    EXPECT_FALSE(combat->isViewLoaded());
+    EXPECT_FALSE(combat->areViewsLoaded());
+    EXPECT_EQ(combat->m_pLabel1, nullptr);
+    EXPECT_EQ(root->_get_view()->subviews->count(), 0);
+
+    Frames(51);
+    ASSERT_EQ(View().loadStep(), VantryEAGLView::kLoadedStep);
+    combat->loadViews();
+    EXPECT_TRUE(combat->areViewsLoaded());
+    ASSERT_EQ(root->_get_view()->subviews->count(), 1);
+    EXPECT_EQ(root->_get_view()->subviews->objectAt(0), combat->_get_view());
+    ASSERT_NE(combat->m_pLabel1, nullptr);
+    EXPECT_EQ(combat->_get_view()->subviews->count(), 2);
 }
 
 // State 1 comes at step 56; the controller's next poll moves on to the menu.

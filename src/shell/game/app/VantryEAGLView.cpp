@@ -27,7 +27,7 @@ using tarnex::TXViewStack;
 void VantryEAGLView::setGameController(GameController* controller)
 {
     m_pGameController = controller;
-    UIManager::instantiate(this, controller);
+    m_pMainViewController = UIManager::instantiate(this, controller)->m_pMainViewController;
 }
 
 void VantryEAGLView::update(float dt)
@@ -112,6 +112,7 @@ void VantryEAGLView::dealloc()
     delete m_pFreeLookCamera;
     m_pFreeLookCamera = nullptr;
     UIManager::destroy();
+    m_pMainViewController = nullptr;
     if (m_pGameController != nullptr) {
         GameController::DestroyInstance();
         m_pGameController = nullptr;
@@ -121,12 +122,13 @@ void VantryEAGLView::dealloc()
     if (renderer != nullptr && renderer->hasProgrammableShaders())
         ShaderManager::shutdown();
     Utils::shutdown();
-    tarnex::TXBufferAllocator::shutdown();
-    // The scene layer goes before the graph it was built on.
+    // The scene layer goes before the graph it was built on, and the graph
+    // (the environment's meshes still in it) before the buffers they use.
     delete m_pSceneManager;
     m_pSceneManager = nullptr;
     delete m_pSceneGraph;
     m_pSceneGraph = nullptr;
+    tarnex::TXBufferAllocator::shutdown();
     tarnex::TXGraphics::shutdown();
     tarnex::TXRenderer::shutdown();
     tarnex::TXTouchManager::shutdown();

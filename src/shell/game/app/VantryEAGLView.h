@@ -12,6 +12,7 @@
 #include "flow/ViewBase.h"
 
 class GameController;
+class MainViewController;
 class SceneManager;
 
 namespace tarnex {
@@ -57,6 +58,9 @@ public:
     int loadStep() const { return m_iLoadStep; }
     void setLoadStep(int step) { m_iLoadStep = step; }
     GameController* gameController() const { return m_pGameController; }
+    // The root view controller of the object layer, the presenter's; none
+    // before the presenter exists.
+    MainViewController* mainViewController() const { return m_pMainViewController; }
     tarnex::TXSceneGraph* sceneGraph() const { return m_pSceneGraph; }
     SceneManager* sceneManager() const { return m_pSceneManager; }
     tarnex::TXFreeLookCamera* freeLookCamera() const { return m_pFreeLookCamera; }
@@ -77,6 +81,7 @@ private:
     void reportLoadTimes() const;
     enum class TouchPhase { kBegan, kMoved, kEnded };
     bool routeViewTouches(TouchPhase phase, dCocoa::dSet* touches, UIEvent* event);
+    bool offerToRootController(TouchPhase phase, dCocoa::dSet* touches, UIEvent* event);
 
     int m_iOrientation = 0;
     tarnex::TXSceneGraph* m_pSceneGraph = nullptr;
@@ -84,6 +89,7 @@ private:
     tarnex::TXFreeLookCamera* m_pFreeLookCamera = nullptr;
     int m_iLoadStep = kFirstLoadStep;
     GameController* m_pGameController = nullptr;
+    MainViewController* m_pMainViewController = nullptr; // not retained
     // Loader events reach the presenter from the step that set it up on.
     bool m_bUIManagerLoaded = false;
     float m_afLoadStepSeconds[kLoadedStep - kFirstLoadStep] = {};

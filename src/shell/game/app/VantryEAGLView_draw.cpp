@@ -8,6 +8,7 @@
 #include "engine/txscreen/TXDeviceInfo.h"
 #include "engine/txscreen/TXLayer.h"
 #include "flow/GameController.h"
+#include "flow/MainViewController.h"
 #include "shell/game/GameApplication.h"
 #include "ui/Lumora2D.h"
 
@@ -79,6 +80,8 @@ void VantryEAGLView::Render()
         renderer->clear(TXRenderer::kClearColor);
         MPP_UIView::Render();
     }
+    if (m_pMainViewController != nullptr)
+        m_pMainViewController->Render();
     tarnex::TXG2DUtil::popOrthoProjectionMatrix();
     if (scissor)
         renderer->enableCap(TXRenderer::kCapScissorTest);

@@ -5,6 +5,7 @@
 // events.
 #include "shell/game/app/VantryEAGLView.h"
 
+#include "board/scene/BasePrograms.h"
 #include "board/scene/SceneManager.h"
 #include "core/trace/TracePoint.h"
 #include "engine/tx2d/TXGraphics.h"
@@ -12,6 +13,7 @@
 #include "engine/txrender/TXRenderer.h"
 #include "engine/txscene/TXSceneGraph.h"
 #include "files/localization/LocalizationManager.h"
+#include "flow/BaseViewController.h"
 #include "flow/GameController.h"
 #include "flow/UIManager.h"
 #include "flow/Utils.h"
@@ -52,8 +54,9 @@ void ProcessUI()
         ui->processEvents();
 }
 
-// Starts the base shader programs and makes program 1 the renderer's
-// default, when the renderer runs programs.
+// Starts the base shader programs, makes program 1 the renderer's default
+// and lends the table to the board's materials, when the renderer runs
+// programs.
 void StartShaders()
 {
     tarnex::TXRenderer* renderer = tarnex::TXRenderer::s_pInstance;
@@ -61,6 +64,7 @@ void StartShaders()
         return;
     ShaderManager::startup();
     renderer->setCustomBaseProgram(ShaderManager::baseProgram(ShaderManager::kBasic3D));
+    BasePrograms::install(&ShaderManager::baseProgram);
 }
 
 void LoadRuleSet(GameController* controller)
@@ -162,6 +166,10 @@ void VantryEAGLView::runLoadStep(int step)
     case 6:
         if (UIManager* ui = UIManager::getInstance())
             ui->loadView(0);
+        break;
+    case 7:
+        if (UIManager* ui = UIManager::getInstance(); ui != nullptr && ui->m_viewControllers)
+            ui->m_viewControllers->unloadViews();
         break;
     case 46:
         if (m_pGameController != nullptr)

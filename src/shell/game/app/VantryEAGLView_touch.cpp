@@ -7,6 +7,7 @@
 #include "engine/txscreen/TXLayer.h"
 #include "engine/txscreen/TXTouchManager.h"
 #include "flow/GameController.h"
+#include "flow/MainViewController.h"
 #include "objects/runtime/dSet.h"
 #include "objects/views/UIEvent.h"
 #include "objects/views/UITouch.h"
@@ -82,10 +83,21 @@ void VantryEAGLView::processTouches()
     }
 }
 
+bool VantryEAGLView::offerToRootController(TouchPhase phase, dCocoa::dSet* touches, UIEvent* event)
+{
+    if (phase == TouchPhase::kBegan)
+        return m_pMainViewController->touchesBegan(touches, event);
+    if (phase == TouchPhase::kMoved)
+        return m_pMainViewController->touchesMoved(touches, event);
+    return m_pMainViewController->touchesEnded(touches, event);
+}
+
 bool VantryEAGLView::routeViewTouches(TouchPhase phase, dCocoa::dSet* touches, UIEvent* event)
 {
     if (m_iLoadStep != kLoadedStep)
         return false;
+    if (m_pMainViewController != nullptr && offerToRootController(phase, touches, event))
+        return true;
     if (phase == TouchPhase::kBegan)
         ViewBase::touchesBegan(touches, event);
     else if (phase == TouchPhase::kMoved)
