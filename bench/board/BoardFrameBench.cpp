@@ -1,13 +1,14 @@
 // The running board headless on Mesa's software rasteriser, at 1280 x 720
 // and 1920 x 1080 (an off-screen framebuffer of each size on the shared
 // context): the sample bundle's classic board seen through the running
-// game's cameras, drawn with the application's base programs: four seats in
+// game's cameras, drawn with the application's base programs. Four seats in
 // turn throw the dice (the dice camera) and walk their tokens (the follow
-// camera), with houses and a hotel standing on two groups. The frame is timed whole and in its
-// parts, each a counter of the same run: update (the board's step and the scene layer's, which
-// moves the camera and updates the tree), culling and sorting, skinning, and drawing (the scene,
-// until GL has finished; the short-lived effects of purchases and celebrations are left out).
-// LP_NUM_THREADS sets the rasteriser's threads.
+// camera); houses and a hotel stand on two groups. The frame is timed whole
+// and in its parts, each a counter of the same run: update (the board's step
+// and the scene layer's, which moves the camera and updates the tree),
+// culling and sorting, skinning, and drawing (the scene, until GL has
+// finished; the short-lived effects of purchases and celebrations are left
+// out). LP_NUM_THREADS sets the rasteriser's threads.
 #include "../engine/EngineBenchGl.h"
 
 #include "board/BoardManager.h"
