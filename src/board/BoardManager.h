@@ -204,10 +204,13 @@ public:
     void updateDiceTexture();
     // The dice skin's texture slot (null without programmable shaders).
     tarnex::TXTextureProperty* getDiceTextureProperty() const { return m_pDiceTextureProperty; }
-    // Gives `material` the dice pass with the dice texture; `property`
+    // Gives `material` the dice pass: the dice program, the dice texture on
+    // unit 0, its normal map on 1 and the diffuse and specular cube maps on 2
+    // and 3 (any of the maps may be null and is then left out). `property`
     // receives the texture's slot, which the dice option retargets.
-    static void SetupDiceTXGraphObject(tarnex::TXTexture* texture,
-        tarnex::TXTextureProperty*& property, tarnex::TXMaterial* material);
+    static void SetupDiceTXGraphObject(tarnex::TXTexture* texture, tarnex::TXTexture* normalMap,
+        tarnex::TXTextureProperty*& property, tarnex::TXTexture* diffuse,
+        tarnex::TXTexture* specular, tarnex::TXMaterial* material);
     // The dice camera's way back to the board in table-top mode: position,
     // target and roll move linearly, the view keeps the board in sight.
     static void tableTopDiceTransition(tarnex::TXCamera* camera, const tarnex::CamTransParams* p);

@@ -1,5 +1,7 @@
 #include "DiceFixture.h"
 
+#include <ode/ode.h>
+
 #include <array>
 #include <cmath>
 
@@ -146,6 +148,38 @@ TEST_F(DiceThrowTest, OneFrameRunsAtMostItsShareOfSteps)
     EXPECT_NEAR(fallen, expected, 0.05f);
     dice.updateDice(kFrame); // the dropped time does not come back
     EXPECT_LT(10.0f - dice.getDie(0)->getPosition().y, 2 * expected);
+}
+
+// The deck boxes lie turned a quarter about y: their rotations are true
+// rotations (unit, perpendicular rows), on both boards.
+TEST(DiceDeckBoxTest, DeckBoxesTurnWithoutStretching)
+{
+    for (int gameType : {0, 3}) {
+        SCOPED_TRACE(gameType);
+        DiceTest::FakeHost host;
+        host.gameType = gameType;
+        DiceManager dice;
+        dice.setHost(&host);
+        dice.init(false);
+        dSpaceID space = dGeomGetSpace(dBodyGetFirstGeom(dice.getDie(0)->getBody()));
+        int boxes = 0;
+        for (int i = 0; i < dSpaceGetNumGeoms(space); ++i) {
+            dGeomID geom = dSpaceGetGeom(space, i);
+            if (dGeomGetClass(geom) != dBoxClass || dGeomGetBody(geom) != nullptr)
+                continue;
+            ++boxes;
+            const dReal* r = dGeomGetRotation(geom);
+            for (int a = 0; a < 3; ++a) {
+                for (int b = 0; b < 3; ++b) {
+                    const dReal dot = r[a * 4] * r[b * 4] + r[a * 4 + 1] * r[b * 4 + 1]
+                        + r[a * 4 + 2] * r[b * 4 + 2];
+                    EXPECT_NEAR(dot, a == b ? 1.0 : 0.0, 1e-9) << "rows " << a << ", " << b;
+                }
+            }
+            EXPECT_NEAR(std::fabs(r[0]), std::sqrt(0.5), 1e-9) << "a quarter turn";
+        }
+        EXPECT_EQ(boxes, 4);
+    }
 }
 
 TEST_F(DiceThrowTest, PrepareToRollLeavesReadyAlone)

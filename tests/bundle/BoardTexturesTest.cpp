@@ -57,6 +57,10 @@ const char* const kElementTextures[]
         "PropOwnerVantryTexture", "BoardShadowTexture", "CardShadowTexture", "DieShadowTexture",
         "MoneyShadowTexture", "PropShadowTexture", "JailColorTexture"};
 const char* const kEnvironmentTextures[] = {"DiffuseCubemap", "SpecularCubemap"};
+// Textures the board loads by a fixed name from the set's texture folder:
+// the dice skins and normal maps, the stamp's head and base.
+const char* const kNamedTextures[]
+    = {"dice", "dice_normalmap", "dice_rush", "dice_rushnormalmap", "stamphead", "stampbase"};
 
 class BoardTexturesTest : public ::testing::Test {
 protected:
@@ -174,6 +178,16 @@ TEST_F(BoardTexturesTest, EveryTextureOfASetDefinitionIsFound)
                 EXPECT_TRUE(found("", name)) << key << " \"" << name << "\"";
             }
         }
+    }
+}
+
+TEST_F(BoardTexturesTest, TexturesLoadedByNameAreInTheTextureFolder)
+{
+    for (const ResourceData* set : sets(kBoardElements)) {
+        SCOPED_TRACE(set->GetName());
+        searchIn({set});
+        for (const char* name : kNamedTextures)
+            EXPECT_TRUE(found(set->GetData("TextureDir"), name)) << name;
     }
 }
 

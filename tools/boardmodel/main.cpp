@@ -4,6 +4,7 @@
 // SOURCES_DIR, and their textures (PVR) into the bundle's asset sets. The
 // shapes are simple boxes; the node names are the ones the game looks up.
 
+#include "DiceArt.h"
 #include "Pieces.h"
 #include "Shapes.h"
 
@@ -191,14 +192,20 @@ Json::Value CommonElements()
     return v;
 }
 
-Json::Value Dice(const std::vector<std::string>& names)
+// Dice wearing the skin `texture`, laid side by side.
+Json::Value Dice(const std::vector<std::string>& names, const std::string& texture)
 {
     Json::Value v = NewSource();
-    AddTexture(v, "dice");
-    v["materials"].append(Material("Die", {1, 1, 1}, "dice"));
+    AddTexture(v, texture);
+    Json::Value material = Material("Die", {1, 1, 1}, texture);
+    material["specular"] = Vec({0.5f, 0.5f, 0.5f});
+    material["shininess"] = 40;
+    v["materials"].append(material);
     float x = -2.0f;
     for (const std::string& name : names) {
-        v["nodes"].append(BoxNode(name, {x, 0.6f, 30}, {1.2f, 1.2f, 1.2f}, "Die"));
+        Json::Value node = GroupNode(name, {x, 0.6f, 30});
+        node["mesh"] = DieMesh(1.2f, "Die");
+        v["nodes"].append(node);
         x += 2.0f;
     }
     return v;
@@ -294,7 +301,11 @@ void Textures(Writer& w)
     PieceTextures(pieces);
     for (const auto& [file, image] : pieces)
         w.texture(e + file, {image});
-    w.texture(e + "textures/dice.pvr", {Framed(64, 64, {1, 1, 1}, {0.85f, 0.85f, 0.85f})});
+    // The dice skins and normal maps by the names the game loads them with.
+    w.texture(e + "textures/dice.pvr", {DiceSkin(false)});
+    w.texture(e + "textures/dice_normalmap.pvr", {DiceNormalMap(false)});
+    w.texture(e + "textures/dice_rush.pvr", {DiceSkin(true)});
+    w.texture(e + "textures/dice_rushnormalmap.pvr", {DiceNormalMap(true)});
     const std::string g = std::string(kEnvironment) + "/";
     w.texture(
         g + "textures/wood.pvr", {Framed(128, 128, {0.55f, 0.36f, 0.2f}, {0.45f, 0.28f, 0.15f})});
@@ -322,8 +333,8 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(w.sources);
     w.model("board_elements", BoardElements());
     w.model("board_elements_common", CommonElements());
-    w.model("dice", Dice({"die01", "die02"}));
-    w.model("speed_die", Dice({"die03", "die04"}));
+    w.model("dice", Dice({"die01", "die02"}, "dice"));
+    w.model("speed_die", Dice({"die03", "die04"}, "dice_rush"));
     w.model("house_slot", SlotModel());
     const auto building = [&w](const std::string& file, const std::string& kind) {
         w.model(file, BuildingModel(kind, 0));

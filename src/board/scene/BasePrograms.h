@@ -16,6 +16,7 @@ enum Program : int {
     kGlobalIllum = 3, // "shaders/shader_global_illum"
     kGlobalIllumTex = 4, // "shaders/shader_global_illum_tex"
     kGlobalIllumTexSm = 8, // "shaders/shader_global_illum_tex_sm"
+    kDice = 10, // "shaders/shader_dice"
 };
 
 // The table's look-up: the program of a slot, or null.

@@ -2,6 +2,7 @@
 // dice option that picks its texture later.
 #include "board/BoardManager.h"
 #include "board/IBoardPlayHost.h"
+#include "board/scene/BasePrograms.h"
 #include "board/scene/BoardSceneUtil.h"
 #include "engine/tx2d/TXG2DUtil.h"
 #include "engine/txfile/TXResourceManager.h"
@@ -47,20 +48,30 @@ TXTexture* loadSkin(const std::string& setName, const char* name)
 
 } // namespace
 
-void BoardManager::SetupDiceTXGraphObject(
-    TXTexture* texture, TXTextureProperty*& property, TXMaterial* material)
+void BoardManager::SetupDiceTXGraphObject(TXTexture* texture, TXTexture* normalMap,
+    TXTextureProperty*& property, TXTexture* diffuse, TXTexture* specular, TXMaterial* material)
 {
     property = nullptr;
     if (material == nullptr || texture == nullptr)
         return;
     auto* pass = new TXMaterial::Pass;
+    if (tarnex::TXShaderProgram* program = BasePrograms::get(BasePrograms::kDice))
+        pass->addProperty(new tarnex::TXCustomProgramProperty(program, nullptr));
     property = new TXTextureProperty(texture, 0);
     pass->addProperty(property);
+    int unit = 1;
+    for (TXTexture* map : {normalMap, diffuse, specular}) {
+        if (map != nullptr)
+            pass->addProperty(new TXTextureProperty(map, unit));
+        ++unit;
+    }
     material->addPass(pass);
 }
 
-// With programmable shaders the dice wear the skin of the dice option; the
-// third die its own. A skin that does not load leaves the model's texture.
+// With programmable shaders the dice wear the skin of the dice option over
+// their normal map and reflect the environment; the third die wears its own
+// skin and map and the second pair of cube maps. A skin that does not load
+// leaves the model's texture.
 void BoardManager::setupDiceMaterials(tarnex::TXGraphObject* const dice[3])
 {
     m_pDiceTextureProperty = m_pThirdDieTextureProperty = nullptr;
@@ -70,21 +81,25 @@ void BoardManager::setupDiceMaterials(tarnex::TXGraphObject* const dice[3])
     m_iDiceOption = m_pPlayHost != nullptr ? m_pPlayHost->getDiceOption() : 0;
     char name[32];
     diceTextureName(m_iDiceOption, name);
-    const auto dress = [](TXTexture* texture, TXTextureProperty*& property,
-                           std::initializer_list<tarnex::TXGraphObject*> nodes) {
-        auto* material = new TXMaterial(TXMaterial::kApplyToAll);
-        material->addRef();
-        SetupDiceTXGraphObject(texture, property, material);
-        for (tarnex::TXGraphObject* node : nodes)
-            BoardScene::pushOverMeshes(node, material);
-        // The slot lives as long as a die's mesh holds the material.
-        if (material->getRefCount() == 1)
-            property = nullptr;
-        material->release();
-    };
-    dress(loadSkin(m_BoardElementsSetName, name), m_pDiceTextureProperty, {dice[0], dice[1]});
+    const auto dress
+        = [this](const char* skin, const char* normalMap, int cubes, TXTextureProperty*& property,
+              std::initializer_list<tarnex::TXGraphObject*> nodes) {
+              auto* material = new TXMaterial(TXMaterial::kApplyToAll);
+              material->addRef();
+              TXTexture* texture = loadSkin(m_BoardElementsSetName, skin);
+              TXTexture* normal = loadSkin(m_BoardElementsSetName, normalMap);
+              SetupDiceTXGraphObject(texture, normal, property, m_apCubeMaps[cubes],
+                  m_apCubeMaps[cubes + 2], material);
+              for (tarnex::TXGraphObject* node : nodes)
+                  BoardScene::pushOverMeshes(node, material);
+              // The slot lives as long as a die's mesh holds the material.
+              if (material->getRefCount() == 1)
+                  property = nullptr;
+              material->release();
+          };
+    dress(name, "dice_normalmap", 0, m_pDiceTextureProperty, {dice[0], dice[1]});
     if (gameType() == 3 || gameType() == 4)
-        dress(loadSkin(m_BoardElementsSetName, "dice_rush"), m_pThirdDieTextureProperty, {dice[2]});
+        dress("dice_rush", "dice_rushnormalmap", 1, m_pThirdDieTextureProperty, {dice[2]});
 }
 
 void BoardManager::updateDiceTexture()

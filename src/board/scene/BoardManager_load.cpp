@@ -193,6 +193,9 @@ void BoardManager::loadBoard(const std::string& setName)
     m_pBoardNode = BoardScene::find(m_pBoardElementsRoot, boardName);
     if (m_pBoardNode == nullptr)
         noteMissing(boardName);
+    // Both boards come in one model: the one not played would cover the other.
+    BoardScene::enable(
+        BoardScene::find(m_pBoardElementsRoot, gameType() == 3 ? "board" : "board_rush"), false);
 
     VantrySVGRender::init(set != nullptr ? set->GetFolder() : std::string());
     m_iSquareCount = gameType() == 3 ? kRushSquareCount : kClassicSquareCount;

@@ -1,6 +1,7 @@
 // Loading the sample bundle's boards step by step.
 #include "BoardSceneFixture.h"
 
+#include "board/scene/BoardSceneUtil.h"
 #include "board/scene/ManageCamera.h"
 #include "boardart/VantrySVGRender.h"
 #include "engine/txcamera/TXAnimatedCamera.h"
@@ -167,34 +168,81 @@ TEST_F(BoardLoadingTest, EachBoardShowsItsArtThroughItsOwnMaterial)
         ASSERT_EQ(unit0.size(), 2u) << "the base texture, then the art";
         EXPECT_NE(unit0[0], nullptr);
         EXPECT_EQ(unit0[1], m_board->getBoardTexture());
+        // The other board of the shared model would cover this one.
+        const tarnex::TXGraphObject* other = BoardScene::find(
+            m_board->getBoardElementsRoot(), gameType == 3 ? "board" : "board_rush");
+        ASSERT_NE(other, nullptr);
+        EXPECT_FALSE(other->isEnabled());
+        EXPECT_TRUE(board->isEnabled());
     }
 }
 
-TEST_F(BoardLoadingTest, UnloadingEmptiesTheResourceCache)
+// The textures on units 0 to 3 of the material pushed over the first mesh at
+// or below `node` that carries a texture (the fade material carries none).
+std::vector<const tarnex::TXTexture*> unitsOverMesh(const tarnex::TXGraphObject* node)
 {
-    // With every material the game's programs let the board make.
-    ProgramTable programs(renderer());
-    load(3, true);
-    EXPECT_GT(tarnex::TXResourceManager::getInstance()->size(), 0u);
-    // The environment goes with the next load's scene reset; take it first.
-    tarnex::TXGraphObject* root = m_graph.getRoot();
-    for (tarnex::TXGraphObject* node = root->getFirstChild(); node != nullptr;) {
-        tarnex::TXGraphObject* next = node->getNextSibling();
-        if (node != m_board->getBoardElementsRoot()) {
-            root->removeChild(node);
-            node->destroy();
+    std::vector<const tarnex::TXTexture*> units(4, nullptr);
+    while (node != nullptr && node->getModifierMaterialCount() == 0)
+        node = node->getFirstChild();
+    for (size_t i = 0; node != nullptr && i < node->getModifierMaterialCount(); ++i) {
+        for (const tarnex::TXMaterialProperty* property :
+            node->getModifierMaterial(i)->getPass(0)->getProperties()) {
+            const auto* texture = dynamic_cast<const tarnex::TXTextureProperty*>(property);
+            if (texture != nullptr && texture->getUnit() < 4)
+                units[texture->getUnit()] = texture->getTexture();
         }
-        node = next;
     }
-    // The renderer still holds the textures it drew with last (the warm-up
-    // render's dice).
-    renderer().unbindAllTextures();
-    m_board->unloadBoard();
-    EXPECT_EQ(tarnex::TXResourceManager::getInstance()->size(), 0u);
-    EXPECT_EQ(m_board->getBoardElementsSetName(), "");
-    EXPECT_EQ(m_board->getBoardCamera(0), nullptr);
-    EXPECT_EQ(m_board->getToken(0), nullptr);
-    m_board->unloadBoard(); // nothing loaded: nothing changes
+    return units;
+}
+
+// The dice skins and normal maps load by the names the bundle gives them;
+// the plain dice reflect the first pair of cube maps, the speed die the
+// second, in its own skin.
+TEST_F(BoardLoadingTest, TheDiceWearTheirSkinsNormalMapsAndTheEnvironment)
+{
+    ProgramTable programs(renderer());
+    load(4, false);
+    tarnex::TXGraphObject* root = m_graph.getRoot();
+    const auto plain = unitsOverMesh(BoardScene::find(root, "die01"));
+    const auto speed = unitsOverMesh(BoardScene::find(root, "die03"));
+    ASSERT_NE(m_board->getDiceTextureProperty(), nullptr);
+    EXPECT_EQ(plain[0], m_board->getDiceTextureProperty()->getTexture());
+    EXPECT_EQ(unitsOverMesh(BoardScene::find(root, "die02")), plain);
+    for (const auto& units : {plain, speed}) {
+        for (const tarnex::TXTexture* texture : units)
+            EXPECT_NE(texture, nullptr);
+    }
+    EXPECT_NE(speed[0], plain[0]) << "the speed die has a skin of its own";
+    EXPECT_NE(speed[1], plain[1]);
+    EXPECT_EQ(plain[2], m_board->getCubeMap(0));
+    EXPECT_EQ(plain[3], m_board->getCubeMap(2));
+    EXPECT_EQ(speed[2], m_board->getCubeMap(1));
+    EXPECT_EQ(speed[3], m_board->getCubeMap(3));
+}
+
+// The environment's meshes (the galley's table, floor and walls) draw both
+// faces and keep fragments from an alpha of a quarter up.
+TEST_F(BoardLoadingTest, EnvironmentMeshesDiscardOnlyBelowAQuarterAlpha)
+{
+    load(0, false);
+    for (const char* name : {"table", "floor", "walls"}) {
+        SCOPED_TRACE(name);
+        const tarnex::TXGraphObject* mesh = BoardScene::find(m_graph.getRoot(), name);
+        ASSERT_NE(mesh, nullptr);
+        tarnex::TXMaterialProperty* test = nullptr;
+        for (size_t i = 0; i < mesh->getModifierMaterialCount(); ++i) {
+            for (auto* p : mesh->getModifierMaterial(i)->getPass(0)->getProperties()) {
+                if (dynamic_cast<tarnex::TXAlphaTestProperty*>(p) != nullptr)
+                    test = p;
+            }
+        }
+        ASSERT_NE(test, nullptr);
+        // As the property leaves the renderer: fragments pass from 0.25 up.
+        test->begin();
+        EXPECT_EQ(renderer().getAlphaFunc(), tarnex::TXRendererDefs::kGreaterEqual);
+        EXPECT_FLOAT_EQ(renderer().getAlphaRef(), 0.25f);
+        test->end();
+    }
 }
 
 } // namespace

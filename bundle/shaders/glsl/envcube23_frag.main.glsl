@@ -1,0 +1,1 @@
+    // the maps are declared only; Environment reads them
