@@ -5,6 +5,7 @@
 #include "flow/UIManager.h"
 #include "platform/notify/HostNotificationCenter.h"
 #include "shell/framework/power/FrameworkServices.h"
+#include "shell/framework/util/CoreNew.h"
 
 #include <gmock/gmock.h>
 
@@ -131,6 +132,21 @@ TEST_F(GameLifeCycle, ShutdownTakesTheGameDownInOrderAndWritesTheSaveFile)
     EXPECT_EQ(Qorv::VantryDavivov::GameApplication::mApplication, nullptr);
     EXPECT_EQ(GameController::sGameController, nullptr);
     EXPECT_EQ(UIManager::getInstance(), nullptr);
+}
+
+// The frame object is destroyed, not only freed: one that still holds the
+// game view takes it down, and with it the game flow and the presenter.
+TEST_F(GameLifeCycle, DestroyingTheFrameObjectTakesItsGameViewDown)
+{
+    LAUNCH_OR_SKIP();
+    Frames(63);
+    VantryAppDelegate* frame = App().GetAppDelegate();
+    App().mAppDelegate = nullptr;
+    Qorv::Brisel::CoreDelete(App().GetAllocator(), frame);
+    EXPECT_EQ(GameController::sGameController, nullptr);
+    EXPECT_EQ(UIManager::getInstance(), nullptr);
+    mDelegate.reset();
+    EXPECT_EQ(Qorv::VantryDavivov::GameApplication::mApplication, nullptr);
 }
 
 } // namespace
