@@ -15,6 +15,9 @@ namespace {
 const char* const kTokens[kSeats] = {"Hat", "Car", "Dog", "Cat"};
 const char* const kEnvironment = "Kitchen";
 
+// The auction step that waits for the auction screen to close.
+constexpr int kAuctionClosed = 2;
+
 bool AtMainMenu(int state)
 {
     return state == kStateMainMenu || state == kStateMainMenuFirstGame;
@@ -55,9 +58,8 @@ void ComputerTable::print(const GameLogEvent& event)
 
 // The setup a player would make on the setup screens: every seat a computer
 // of its strength, one token each, the kitchen table.
-void ComputerTable::startGame(GameController& controller)
+void ComputerTable::fillSetup(GameSetupData& setup) const
 {
-    GameSetupData& setup = UIManager::m_GameSetupData;
     setup = GameSetupData();
     for (int k = 0; k < m_Options.seats && k < GameSetupData::kSlots; ++k) {
         PlayerSelectData& slot = setup.slots[k];
@@ -70,24 +72,56 @@ void ComputerTable::startGame(GameController& controller)
     setup.environmentName = kEnvironment;
     // Nobody is there to read tutorial bubbles or answer their questions.
     GameController::s_options.tutorialMode = OptionsData::kTutorialsOff;
-    controller.game().setGameType(m_Options.gameType);
-    controller.enqueueEvent(kCtlStartNewGame, &setup);
+}
+
+void ComputerTable::attachLog(GameController& controller)
+{
     if (m_pNarrator == nullptr && controller.GetLocalizationManager() != nullptr)
         m_pNarrator = std::make_unique<GameNarrator>(controller.game(),
             *controller.GetLocalizationManager(),
             RulePackCurrency(controller.GetLocalizationManager()->GetLanguageCode()));
     m_Log.attach(controller.game());
-    m_bStarted = true;
 }
 
-void ComputerTable::finish(short winner)
+bool ComputerTable::begin(GameController& controller)
+{
+    if (!AtMainMenu(controller.getState()))
+        return false;
+    if (GameController::getSelectedRuleSet().empty()) {
+        refuse();
+        return false;
+    }
+    GameSetupData& setup = UIManager::m_GameSetupData;
+    fillSetup(setup);
+    controller.game().setGameType(m_Options.gameType);
+    controller.enqueueEvent(kCtlStartNewGame, &setup);
+    attachLog(controller);
+    return true;
+}
+
+bool ComputerTable::play(GameController&)
+{
+    return true;
+}
+
+void ComputerTable::tell(short winner)
 {
     m_Log.over(winner);
     if (m_pOut != nullptr)
         std::fflush(m_pOut);
+}
+
+void ComputerTable::finish(GameController&, short winner)
+{
+    tell(winner);
+    end(0);
+}
+
+void ComputerTable::end(int code)
+{
     m_bFinished = true;
     if (auto* application = Qorv::VantryDavivov::GameApplication::mApplication)
-        application->Exit(0);
+        application->Exit(code);
 }
 
 // The loader selects the bundle's rule set; without one the rules model has
@@ -95,9 +129,7 @@ void ComputerTable::finish(short winner)
 void ComputerTable::refuse()
 {
     std::fprintf(stderr, "davivov: the bundle's catalogue has no board-elements set to play on\n");
-    m_bFinished = true;
-    if (auto* application = Qorv::VantryDavivov::GameApplication::mApplication)
-        application->Exit(1);
+    end(1);
 }
 
 void ComputerTable::OnUpdate(void*)
@@ -105,14 +137,11 @@ void ComputerTable::OnUpdate(void*)
     GameController* controller = GameController::sGameController;
     if (controller == nullptr || m_bFinished)
         return;
-    const int state = controller->getState();
     if (!m_bStarted) {
-        if (AtMainMenu(state) && GameController::getSelectedRuleSet().empty())
-            refuse();
-        else if (AtMainMenu(state))
-            startGame(*controller);
+        m_bStarted = begin(*controller);
         return;
     }
+    const int state = controller->getState();
     if (state == kStateNewGame && !m_bHudEntered && controller->m_bNewGamePending == 0
         && controller->m_bBoardLoading == 0) {
         controller->enqueueEvent(kCtlHudEntered, nullptr);
@@ -134,14 +163,15 @@ void ComputerTable::OnUpdate(void*)
     } else {
         m_iCardFrames = 0;
     }
-    // Once an auction of a seat bankrupt to the bank closed, the auction
-    // screen asks for the next square's auction.
-    const bool auctionClosed = state == kStateAuction && controller->m_iAuctionState == 2;
-    if (auctionClosed && !m_bNextAuctionAsked)
+    // The auction screen closes after a bankrupt seat's square was sold and
+    // asks for the seat's next auction.
+    if (state == kStateAuction && controller->m_iAuctionState == kAuctionClosed
+        && !controller->hasQueuedEvents())
         controller->enqueueEvent(kCtlAuctionEnded, nullptr);
-    m_bNextAuctionAsked = auctionClosed;
+    if (!play(*controller) || m_bFinished)
+        return;
     if (state == kStateGameOver)
-        finish(controller->game().getWinnerID());
+        finish(*controller, controller->game().getWinnerID());
     else if (controller->game().getTurnCount() > m_Options.maxTurns)
-        finish(kNoSeat);
+        finish(*controller, kNoSeat);
 }

@@ -69,7 +69,7 @@ int RunGame(const GameRunOptions& options, std::FILE* out)
     launch.framesDirectory = options.framesDirectory;
     launch.frameInterval = options.frameInterval;
     launch.frameLimit = options.frameCount;
-    ComputerTable table(options.game, out);
+    std::unique_ptr<ComputerTable> table = MakeTable(options.game, options.lan, out);
     int code = 1;
     {
         Qorv::Brisel::AppDelegate delegate;
@@ -78,13 +78,13 @@ int RunGame(const GameRunOptions& options, std::FILE* out)
             return 1;
         }
         if (auto* application = Qorv::VantryDavivov::GameApplication::mApplication)
-            application->AddUpdateListener(&table);
+            application->AddUpdateListener(table.get());
         code = delegate.Run();
     }
     Qorv::Brisel::ShutdownTraceSystem();
     Qorv::Brisel::SetStartupHooks(nullptr);
     sClock = nullptr;
-    if (!table.finished() && options.frameCount == 0)
+    if (!table->finished() && options.frameCount == 0)
         std::fprintf(stderr, "davivov: the game ended before it was over\n");
     return code;
 }

@@ -3,8 +3,10 @@
 // launches, the game's start-up hooks register the game's module, the
 // staged loader runs, and computer seats play a game through the game flow
 // controller (ComputerTable) until it is over; its log is printed as it goes.
+// A LAN game (LanTable) is hosted or joined instead when the options say so.
 
 #include "app/HeadlessGame.h"
+#include "app/LanTable.h"
 
 #include <cstdio>
 #include <string>
@@ -18,6 +20,7 @@ struct GameRunOptions {
     unsigned frameInterval = 30;
     // The run ends with this frame (0: at game over or when the window closes).
     unsigned frameCount = 0;
+    LanOptions lan;
 };
 
 // Returns the process exit code.

@@ -1,9 +1,12 @@
 // Entry of the davivov executable: the application starts as on a device
 // (framework, game module, loader, game flow controller) and computer seats
 // play a game through the controller, in a window or off-screen, while its
-// log is printed; --rules-only plays with the rules model alone.
+// log is printed; --rules-only plays with the rules model alone; --host and
+// --join play one game on two or more devices over the local network.
 #include "app/GameRun.h"
 #include "app/HeadlessGame.h"
+#include "app/LanAddress.h"
+#include "net/vNetworkMgr.h"
 #include "platform/os/StoragePaths.h"
 #include "rules/GameType.h"
 #include "rules/SeatCodes.h"
@@ -31,6 +34,14 @@ void PrintUsage()
                 "  --frames DIR   write the first frame and every Nth after it as PNG into DIR\n"
                 "  --frame-every N  the N of --frames (default 30)\n"
                 "  --frame-count N  end after N frames\n"
+                "  --host         host a game on the local network: this device plays seat 1,\n"
+                "                 the next --guests seats wait for devices that join, the\n"
+                "                 rest are computer seats of --strengths\n"
+                "  --guests N     seats kept for devices that join a hosted game (default 1)\n"
+                "  --join ADDRESS join the game hosted at ADDRESS (IPv4, with :PORT when the\n"
+                "                 host says another port than 5001); the host sets the game up;\n"
+                "                 a second device that joins from the same machine needs its\n"
+                "                 own --data DIR\n"
                 "  --rules-only   play with the rules model alone, without the application\n"
                 "  --shell        the application (the default; kept for older scripts)\n"
                 "  --version      print the version and exit\n");
@@ -67,6 +78,18 @@ bool ParseNumber(const char* text, long low, long high, long& value)
     return end != text && *end == '\0' && value >= low && value <= high;
 }
 
+// What is wrong with the LAN options, or null.
+const char* LanProblem(const LanOptions& lan, int roles, bool rulesOnly, int seats)
+{
+    if (roles > 1)
+        return "--host and --join go one at a time";
+    if (lan.role != LanOptions::kLocal && rulesOnly)
+        return "a LAN game needs the application, not --rules-only";
+    if (lan.role == LanOptions::kHost && lan.guests >= seats)
+        return "--guests must leave this device a seat (fewer than --seats)";
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -74,6 +97,7 @@ int main(int argc, char** argv)
     GameRunOptions run;
     HeadlessOptions& options = run.game;
     bool rulesOnly = false;
+    int roles = 0;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -104,6 +128,24 @@ int main(int argc, char** argv)
             && ParseNumber(next, 1, 1000000, value)) {
             options.maxTurns = int(value);
             ++i;
+        } else if (std::strcmp(arg, "--host") == 0) {
+            ++roles;
+            run.lan.role = LanOptions::kHost;
+        } else if (std::strcmp(arg, "--join") == 0 && next) {
+            if (!ParseLanAddress(next, vNetworkMgr::kFirstPort, run.lan.host)) {
+                std::fprintf(stderr,
+                    "davivov: --join wants an IPv4 address such as 192.168.1.20 or "
+                    "192.168.1.20:5002, not '%s'\n",
+                    next);
+                return 2;
+            }
+            ++roles;
+            run.lan.role = LanOptions::kJoin;
+            ++i;
+        } else if (std::strcmp(arg, "--guests") == 0 && next
+            && ParseNumber(next, 1, kSeats - 1, value)) {
+            run.lan.guests = int(value);
+            ++i;
         } else if (std::strcmp(arg, "--rules-only") == 0) {
             rulesOnly = true;
         } else if (std::strcmp(arg, "--shell") == 0) {
@@ -132,6 +174,10 @@ int main(int argc, char** argv)
             PrintUsage();
             return 2;
         }
+    }
+    if (const char* problem = LanProblem(run.lan, roles, rulesOnly, options.seats)) {
+        std::fprintf(stderr, "davivov: %s\n", problem);
+        return 2;
     }
     if (rulesOnly)
         return PlayHeadlessGame(options, stdout);

@@ -11,6 +11,12 @@ namespace {
 constexpr int kLingerSeconds = 2;
 constexpr int kSocketTimeoutMs = 50;
 
+bool StillConnecting(StreamSocket& socket)
+{
+    const int error = *socket.GetLastError();
+    return error == Qorv::Sockets::kErrorInProgress || error == Qorv::Sockets::kErrorAlready;
+}
+
 } // namespace
 
 int vSocket(StreamSocket** socket, int, int)
@@ -63,10 +69,16 @@ int vAccept(StreamSocket** accepted, StreamSocket* listening, Address& peer)
     return ok && peer.mAddress != 0 ? kResultOk : kResultAccept;
 }
 
-int vConnect(StreamSocket* socket, const Address& address)
+int vConnect(StreamSocket* socket, const Address& address, const std::atomic<bool>* stop)
 {
     bool connected = false;
-    const bool ok = socket->Connect(address, connected, kConnectTimeoutMs);
+    bool ok = socket->Connect(address, connected, kConnectSliceMs);
+    // A connect still in progress is asked again (it answers at once when it
+    // completed meanwhile) until the time is up.
+    for (int waited = kConnectSliceMs; !ok && waited < kConnectTimeoutMs
+         && (stop == nullptr || !stop->load()) && StillConnecting(*socket);
+         waited += kConnectSliceMs)
+        ok = socket->Connect(connected, kConnectSliceMs);
     return ok && connected ? kResultOk : kResultConnect;
 }
 

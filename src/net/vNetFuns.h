@@ -34,6 +34,9 @@ enum Result {
 inline constexpr const char* kDefaultInterfaceName = "";
 // Milliseconds a connect may take.
 inline constexpr int kConnectTimeoutMs = 20000;
+// A connect waits in slices of this many milliseconds, so that a stop
+// request is noticed within one.
+inline constexpr int kConnectSliceMs = 25;
 // Connections the host's listen queue holds while the listener accepts.
 inline constexpr int kListenBacklog = 8;
 
@@ -48,7 +51,8 @@ int vListen(StreamSocket* socket, int); // 0 or 4; backlog kListenBacklog
 // Accepts one connection into a new `accepted` socket; 0 or 5.
 int vAccept(StreamSocket** accepted, StreamSocket* listening, Address& peer);
 // Connects within kConnectTimeoutMs; 0 only when the connection is established, else 6.
-int vConnect(StreamSocket* socket, const Address& address);
+// A set `stop` (checked once a slice) gives up the attempt.
+int vConnect(StreamSocket* socket, const Address& address, const std::atomic<bool>* stop = nullptr);
 // IPv4 address and port given in host order.
 void makeAddr(Address* address, unsigned ipv4, unsigned short port);
 

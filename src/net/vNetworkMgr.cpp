@@ -202,8 +202,8 @@ int vNetworkMgr::createServer(int&, const char16_t* hostName, const std::string&
     return kResultOk;
 }
 
-int vNetworkMgr::createClient(
-    int& connectionId, const Qorv::Sockets::IPAddress& host, unsigned char mode)
+int vNetworkMgr::createClient(int& connectionId, const Qorv::Sockets::IPAddress& host,
+    unsigned char mode, const std::atomic<bool>* stop)
 {
     s_tConnectionMutex.Lock();
     const bool exists = m_pActive != nullptr;
@@ -220,7 +220,7 @@ int vNetworkMgr::createClient(
     record->m_Address = host;
     int result = vNetFuns::vSocket(&record->m_pSocket, 0, 0);
     if (result == 0)
-        result = vNetFuns::vConnect(record->m_pSocket, record->m_Address);
+        result = vNetFuns::vConnect(record->m_pSocket, record->m_Address, stop);
     if (result != 0) {
         destroyConnection(record);
         return result;

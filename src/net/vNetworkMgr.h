@@ -58,6 +58,8 @@ public:
     static constexpr float kTimeoutSeconds = 30.0f;
     // A keep-alive is answered this long after it arrived.
     static constexpr float kKeepAliveSeconds = 1.0f;
+    // Longest wait of txPacket for room in a full transmit ring.
+    static constexpr float kTxWaitSeconds = 2.0f;
 
     // Told of each host the session browser finds or loses: IPv4 address as
     // stored (network order), port in host order.
@@ -71,8 +73,9 @@ public:
     vNetworkMgr& operator=(const vNetworkMgr&) = delete;
 
     virtual int getConnectionType() { return 0; }
-    // Serialises the packet into the ring of each connection `mode` chooses;
-    // the caller keeps the packet. The first refusal (10 or 11), else 0.
+    // Serialises the packet into the ring of each connection `mode` chooses,
+    // waiting (up to kTxWaitSeconds) for room in a full ring; the caller
+    // keeps the packet. The first refusal (10 or 11), else 0.
     virtual int txPacket(vPacket* packet, unsigned connectionId, int mode);
     // The oldest received packet of `type`, which the caller then owns; null
     // when none is queued.
@@ -96,9 +99,11 @@ public:
     // Host: listens on the first free port from kFirstPort and publishes the
     // game under `hostName`; 0, or the code of the last port's failure, or 8.
     int createServer(int& unused, const char16_t* hostName, const std::string& ruleSetName);
-    // Client: connects (up to 20 s, on the caller's thread) and starts the
-    // connection's thread; writes the connection id. 0, 1, 2, 6 or 8.
-    int createClient(int& connectionId, const Qorv::Sockets::IPAddress& host, unsigned char mode);
+    // Client: connects (up to 20 s, on the caller's thread; a set `stop`
+    // gives up within a slice of the wait) and starts the connection's
+    // thread; writes the connection id. 0, 1, 2, 6 or 8.
+    int createClient(int& connectionId, const Qorv::Sockets::IPAddress& host, unsigned char mode,
+        const std::atomic<bool>* stop = nullptr);
 
     // Admits a pending connection (a fifth is denied with reason 0 and stays
     // pending); with sendAccepted, queues System 3 with `value` on it.
@@ -126,6 +131,9 @@ public:
     // Serialises one packet into one connection's ring (under s_tTxQueueMutex)
     // and wakes its thread; 0, 10 or 11.
     int txPacket(vPacket* packet, NetworkConnection* connection);
+    // txPacket on the connection with that id, waiting for room; the caller
+    // holds s_tConnectionMutex (released while it waits).
+    int txPacketWhenRoom(vPacket* packet, unsigned connectionId);
     // Writes as much of the oldest queued packet as the socket takes (two
     // writes when it crosses the ring's end); the slot is freed once all of it
     // is out. Bytes written, 0 when the socket takes none now, -1 on error.
@@ -150,6 +158,10 @@ public:
     int getAdmittedClients();
     // Whether any received packet waits in the queue.
     bool hasReceived();
+    // A received packet of `type` from `connectionId` waits in the queue.
+    bool holdsReceived(int type, unsigned connectionId);
+    // A packet of `type` that arrived before the one with `serial` waits.
+    bool holdsReceivedBefore(int type, uint32_t serial);
 
     // Test hook: the clock (and every wait of the threads) runs `factor`
     // times faster than real time.
@@ -189,6 +201,8 @@ private:
     NetworkConnection* m_pPending = nullptr;
     vPacket* m_pReceivedHead = nullptr;
     vPacket* m_pReceivedTail = nullptr;
+    // Serial of the last received packet (under s_tCmdQueueMutex).
+    uint32_t m_uReceivedSerial = 0;
     uint8_t m_cAdmitted = 0;
     std::atomic<bool> m_bHosting {false};
     uint16_t m_usListeningPort = 0;

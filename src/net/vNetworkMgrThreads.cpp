@@ -121,13 +121,19 @@ public:
         return parse();
     }
 
-    // Writes the oldest packet (as much as the socket takes). False when
-    // the connection failed.
+    // Writes the queued packets, oldest first, as far as the socket takes
+    // them (a burst of packets leaves the ring in one pass). False when the
+    // connection failed.
     bool write()
     {
         vNetworkMgr::s_tConnectionMutex.Lock();
         vNetworkMgr::s_tTxQueueMutex.Lock();
-        const int n = m_Manager.connectionWrite(m_pConn);
+        int n = 0;
+        for (int before = -1;
+             n >= 0 && m_pConn->m_usUsedSlots > 0 && m_pConn->m_usUsedSlots != before;) {
+            before = m_pConn->m_usUsedSlots;
+            n = m_Manager.connectionWrite(m_pConn);
+        }
         vNetworkMgr::s_tTxQueueMutex.Unlock();
         vNetworkMgr::s_tConnectionMutex.Unlock();
         return n >= 0;

@@ -7,7 +7,10 @@
 #include "platform/net/StreamSocket.h"
 #include "platform/net/WakeEvent.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -62,21 +65,51 @@ int vNetworkMgr::txPacket(vPacket* packet, NetworkConnection* connection)
 int vNetworkMgr::txPacket(vPacket* packet, unsigned connectionId, int mode)
 {
     s_tConnectionMutex.Lock();
-    int result = kResultOk;
+    std::vector<unsigned> targets;
     if (m_bHosting) {
         for (NetworkConnection* c = m_pActive; c != nullptr; c = c->m_pNext) {
             const bool match = c->m_uId == connectionId;
             if (c->m_uId == 0 || (mode == kTxAllBut && match) || (mode == kTxOnly && !match))
                 continue;
-            const int r = txPacket(packet, c);
-            if (result == kResultOk)
-                result = r;
+            targets.push_back(c->m_uId);
         }
     } else if (m_pActive != nullptr) {
-        result = txPacket(packet, m_pActive);
+        targets.push_back(m_pActive->m_uId);
+    }
+    int result = kResultOk;
+    for (unsigned id : targets) {
+        const int r = txPacketWhenRoom(packet, id);
+        if (result == kResultOk)
+            result = r;
     }
     s_tConnectionMutex.Unlock();
     return result;
+}
+
+// Game actions must not be lost to a burst that fills a ring faster than its
+// thread writes it out: a packet that would fit waits, the connection lock
+// released, for the thread to make room (at most kTxWaitSeconds, for a peer
+// that has stopped reading).
+int vNetworkMgr::txPacketWhenRoom(vPacket* packet, unsigned connectionId)
+{
+    const float until = getClock() + kTxWaitSeconds;
+    for (;;) {
+        NetworkConnection* c = m_bHosting
+            ? findActive(connectionId)
+            : (m_pActive != nullptr && m_pActive->m_uId == connectionId ? m_pActive : nullptr);
+        if (c == nullptr)
+            return kResultOk;
+        const int r = txPacket(packet, c);
+        const bool full = r == kTxNoSlot
+            || (r == kTxNoRoom && packet->getSize() <= NetworkConnection::kRingSize);
+        if (!full || c->hasFlag(NetworkConnection::kFlagRemovalQueued) || getClock() > until)
+            return r;
+        if (c->m_pWake != nullptr)
+            c->m_pWake->Signal();
+        s_tConnectionMutex.Unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        s_tConnectionMutex.Lock();
+    }
 }
 
 int vNetworkMgr::connectionWrite(NetworkConnection* connection)
@@ -115,6 +148,7 @@ int vNetworkMgr::connectionWrite(NetworkConnection* connection)
 
 void vNetworkMgr::appendReceived(vPacket* packet)
 {
+    packet->m_uReceivedSerial = ++m_uReceivedSerial;
     packet->m_pNext = nullptr;
     packet->m_pPrev = m_pReceivedTail;
     if (m_pReceivedTail != nullptr)
@@ -150,6 +184,26 @@ int vNetworkMgr::enqueuePacket(char*, int, int& used, unsigned, unsigned)
 int vNetworkMgr::enqueuePacket(vPacket*, unsigned)
 {
     return 0;
+}
+
+bool vNetworkMgr::holdsReceived(int type, unsigned connectionId)
+{
+    s_tCmdQueueMutex.Lock();
+    bool held = false;
+    for (vPacket* p = m_pReceivedHead; p != nullptr && !held; p = p->m_pNext)
+        held = p->getType() == type && p->getConnectionId() == connectionId;
+    s_tCmdQueueMutex.Unlock();
+    return held;
+}
+
+bool vNetworkMgr::holdsReceivedBefore(int type, uint32_t serial)
+{
+    s_tCmdQueueMutex.Lock();
+    bool held = false;
+    for (vPacket* p = m_pReceivedHead; p != nullptr && !held; p = p->m_pNext)
+        held = p->getType() == type && p->m_uReceivedSerial < serial;
+    s_tCmdQueueMutex.Unlock();
+    return held;
 }
 
 bool vNetworkMgr::hasReceived()

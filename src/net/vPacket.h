@@ -66,6 +66,9 @@ public:
     // Links of the transport's received queue; null elsewhere.
     vPacket* m_pNext = nullptr;
     vPacket* m_pPrev = nullptr;
+    // Place in the order of arrival at the transport (any type); 0 for a
+    // packet never received.
+    uint32_t m_uReceivedSerial = 0;
 
 protected:
     explicit vPacket(uint8_t type);

@@ -147,6 +147,8 @@ int NetGame::applyCommand(GamePacket& packet, int& detail)
     switch (packet.getCommand()) {
     case kGameCmdAuctionBid:
         Game::setPlayerAuctionBid(s, get32(d));
+        // The controller's auction takes the bidding seat from here.
+        detail = s;
         return kDecisionAuctionBid;
     case kGameCmdBuild:
         return applyBuild(s, d, n);

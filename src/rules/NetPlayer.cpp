@@ -134,6 +134,9 @@ template <class IO> bool NetPlayer::describeNetSeat(IO& io, SavedSeat& r)
 {
     io.onParse([&r] { r.hasNet = true; });
     io.i32(r.clientId, m_iClientId);
+    // A device that takes the game from a blob learns which device each seat
+    // belongs to, its own among them.
+    io.onCommit([this] { m_iFirstClientId = m_iClientId; });
     // The writer stores the whole name; a reader takes as many units as the
     // length says, at most the name's room.
     io.i32(r.nameUnits, readOnly([] { return kNetNameUnits; }));

@@ -174,6 +174,33 @@ public:
     bool isRentQuestionPending() const { return m_bSavedAIFlag; }
     void setRentQuestionPending(bool pending) { m_bSavedAIFlag = pending; }
 
+    // The last trade offer this computer seat made to each seat.
+    struct RememberedTrade {
+        int16_t squareFlags[kSquares];
+        int16_t jailCardFlags[2];
+        int32_t money;
+    };
+    // What the seat's computer player remembers: its trade reasoning (offers
+    // made and asked, willingness, values weighed) and the prices it paid for
+    // squares. It is kept with the seat in the saved game, but in a network
+    // game only the device that plays the seat keeps it up to date: each
+    // device holds its own. A default memory is that of a new game.
+    struct ComputerMemory {
+        short turnsSinceTradeOffer = 0;
+        short lastTradeGroup = -1;
+        short lastTradeTarget = -1;
+        short tradePartner = kNoSeat;
+        int tradeWillingness = 100;
+        short myTradeSide = 0;
+        int tradeValue[2] = {};
+        int minTradeValue = 0;
+        bool askedToTrade = false;
+        RememberedTrade rememberedTrades[kSeats] = {};
+        int32_t pricePaid[kSquares] = {};
+        int16_t turnsOwned[kSquares] = {};
+    };
+    void swapComputerMemory(ComputerMemory& memory);
+
 protected:
     // The seat's saved fields, described once and walked by saving, parsing
     // and committing (IO: SaveFields, ParseFields, CommitFields).
@@ -229,11 +256,5 @@ protected:
     int m_iFreeHotelCards = 0;
     int m_iFreeUpgradeCards = 0;
     bool m_bHadSpeedDieWhenJailed = false;
-    // The last trade offer this computer seat made to each seat.
-    struct RememberedTrade {
-        int16_t squareFlags[kSquares];
-        int16_t jailCardFlags[2];
-        int32_t money;
-    };
     RememberedTrade m_RememberedTrades[kSeats] = {};
 };

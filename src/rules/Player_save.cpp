@@ -9,6 +9,7 @@
 #include "rules/SavedSeat.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -101,4 +102,23 @@ void Player::applySavedSeat(const SavedSeat& r, unsigned version)
     SavedSeat record = r;
     CommitFields io;
     describeSeat(io, record, version, false);
+}
+
+void Player::swapComputerMemory(ComputerMemory& memory)
+{
+    std::swap(m_sTurnsSinceTradeOffer, memory.turnsSinceTradeOffer);
+    std::swap(m_sLastTradeGroup, memory.lastTradeGroup);
+    std::swap(m_sLastTradeTarget, memory.lastTradeTarget);
+    std::swap(m_sTradePartner, memory.tradePartner);
+    std::swap(m_iTradeWillingness, memory.tradeWillingness);
+    std::swap(m_sMyTradeSide, memory.myTradeSide);
+    std::swap(m_iTradeValue, memory.tradeValue);
+    std::swap(m_iMinTradeValue, memory.minTradeValue);
+    std::swap(m_bAskedToTrade, memory.askedToTrade);
+    std::swap(m_RememberedTrades, memory.rememberedTrades);
+    Qorv::VantryDavivov::AIPlayerData& ai = GetAIPlayerData();
+    for (short sq = 0; sq < kSquares; ++sq) {
+        std::swap(ai.GetPricePaidForProperty(sq), memory.pricePaid[sq]);
+        std::swap(ai.GetPropertyTurnsOwned(sq), memory.turnsOwned[sq]);
+    }
 }

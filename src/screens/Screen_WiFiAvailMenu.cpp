@@ -5,6 +5,7 @@ namespace Qorv::VantryDavivov {
 void Screen_WiFiAvailMenu::ReadyAsClient()
 {
     record("ReadyAsClient");
+    m_iLobbyState = 2;
 }
 
 void Screen_WiFiAvailMenu::NetworkManagerCallback(
@@ -16,11 +17,20 @@ void Screen_WiFiAvailMenu::NetworkManagerCallback(
 void Screen_WiFiAvailMenu::ContinueAsClient()
 {
     record("ContinueAsClient");
+    m_iLobbyState = 3;
 }
 
 void Screen_WiFiAvailMenu::Ready()
 {
     record("Ready");
+    m_iLobbyState = 1;
+}
+
+int Screen_WiFiAvailMenu::takeLobbyState()
+{
+    const int state = m_iLobbyState;
+    m_iLobbyState = 0;
+    return state;
 }
 
 void Screen_WiFiAvailMenu::HideBackButton()

@@ -1,5 +1,9 @@
 #pragma once
-// The Wi-Fi game list. Until the screen is built it records the calls made on it.
+// The Wi-Fi game list. Until the screen is built it records the calls made on
+// it and keeps its lobby state: 1 once every seat is ready on the host, 2
+// once a joined device has the host's game, 3 once a returning device is
+// back in the running game. Closing the screen consumes the state and starts
+// the game accordingly.
 
 #include "ui/ScreenController.h"
 
@@ -23,6 +27,13 @@ public:
     // Every seat is ready: the host may start.
     void Ready();
     void HideBackButton();
+
+    int lobbyState() const { return m_iLobbyState; }
+    // The state as the screen's exit takes it (back to 0).
+    int takeLobbyState();
+
+private:
+    int m_iLobbyState = 0;
 };
 
 } // namespace Qorv::VantryDavivov

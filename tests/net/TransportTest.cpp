@@ -106,6 +106,32 @@ TEST_F(TransportTest, PacketsFlowBothWaysInOrder)
     EXPECT_EQ(port, expected.mPort);
 }
 
+// A burst of actions sent in one frame, four times what a ring holds at
+// once, waits for room instead of being lost: every one arrives, in order.
+TEST_F(TransportTest, ABurstLongerThanTheRingArrivesWholeAndInOrder)
+{
+    std::unique_ptr<VantryNetworkManager> h = host();
+    ASSERT_NE(h, nullptr);
+    std::unique_ptr<VantryNetworkManager> c = client(*h);
+    const unsigned id = admit(*h, *c);
+    constexpr int kBurst = 4 * NetworkConnection::kSlots;
+    for (int i = 0; i < kBurst; ++i) {
+        GamePacket p(kGameCmdBuy, 1);
+        p.initPayload(2);
+        p.getData()[0] = uint8_t(i);
+        ASSERT_EQ(h->txPacket(&p, id, vNetworkMgr::kTxOnly), 0) << i;
+        ASSERT_EQ(c->txPacket(&p, 0, vNetworkMgr::kTxOnly), 0) << i;
+    }
+    for (vNetworkMgr* receiver :
+        {static_cast<vNetworkMgr*>(c.get()), static_cast<vNetworkMgr*>(h.get())}) {
+        for (int i = 0; i < kBurst; ++i) {
+            std::unique_ptr<GamePacket> got = nextOf<GamePacket>(*receiver, vPacket::kTypeGame);
+            ASSERT_NE(got, nullptr) << i;
+            EXPECT_EQ(got->getData()[0], uint8_t(i));
+        }
+    }
+}
+
 TEST_F(TransportTest, WithEveryPortTakenNoServerStarts)
 {
     if (!s_bPrivateNetwork)

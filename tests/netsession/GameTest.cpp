@@ -106,15 +106,31 @@ TEST_F(RunningGame, HostilePacketsChangeNoGame)
     const short seatC = seatOfPeer(2);
     // A buys for B: refused, not relayed.
     a.send(*buy(seatB, 3));
-    // Session commands only the host or the transport may make.
-    for (int command : {kSysClientDropped, kSysLostHost, kSysBoot, kSysPlayerLeft, kSysAccepted})
+    // Session commands only the host or the transport may make, and one
+    // nobody makes.
+    const int forbidden[]
+        = {kSysClientDropped, kSysLostHost, kSysBoot, kSysPlayerLeft, kSysAccepted, 250};
+    for (int command : forbidden)
         a.sendSystem(command, {seatC, peers[2]->netId(), 0, 0, 0, 0, 0});
+    // For its own seat: a command nobody makes, and a build that counts 65535
+    // squares in a payload with room for none.
+    const short seatA = seatOfPeer(0);
+    GamePacket unknown(GameCmd(99), seatA);
+    unknown.initPayload(2);
+    a.send(unknown);
+    GamePacket build(kGameCmdBuild, seatA);
+    build.initPayload(6);
+    std::memset(build.getData(), 0xff, 2);
+    a.send(build);
     // A's own action behind them still arrives: everything before it was read.
-    a.send(*buy(seatOfPeer(0), 1));
+    a.send(*buy(seatA, 1));
     std::unique_ptr<vPacket> atC = receive(*peers[2], vPacket::kTypeGame);
     ASSERT_NE(atC, nullptr);
-    EXPECT_EQ(static_cast<GamePacket&>(*atC).getPlayerId(), seatOfPeer(0));
+    EXPECT_EQ(static_cast<GamePacket&>(*atC).getCommand(), kGameCmdBuy);
+    EXPECT_EQ(static_cast<GamePacket&>(*atC).getPlayerId(), seatA);
     EXPECT_EQ(controller->game().getPropertyOwner(3), -1);
+    for (short sq = 0; sq < kSquares; ++sq)
+        EXPECT_LE(controller->game().getPropertyHouses(sq), 0) << sq;
     const NetPlayer& c = controller->game().seat(seatC);
     EXPECT_EQ(c.getClientId(false), unsigned(peers[2]->netId()));
     EXPECT_TRUE(c.isHuman());

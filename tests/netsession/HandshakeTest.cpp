@@ -6,6 +6,12 @@
 
 #include "flow/GameSetupData.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstring>
 
 using namespace Qorv::VantryDavivov;
@@ -17,6 +23,40 @@ struct DenyCase {
     int lowest;
     int highest;
     int reason;
+};
+
+// A host that never accepts: its listen queue holds one connection, made
+// here, so every later connect stays in progress (its SYNs go unanswered).
+class StalledHost {
+public:
+    StalledHost()
+    {
+        m_iListener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_iListener < 0 || bind(m_iListener, reinterpret_cast<sockaddr*>(&address), length) != 0
+            || listen(m_iListener, 0) != 0
+            || getsockname(m_iListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        m_iFiller = socket(AF_INET, SOCK_STREAM, 0);
+        if (m_iFiller >= 0
+            && connect(m_iFiller, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+            port = ntohs(address.sin_port);
+    }
+    ~StalledHost()
+    {
+        for (int fd : {m_iFiller, m_iListener})
+            if (fd >= 0)
+                close(fd);
+    }
+
+    uint16_t port = 0; // 0 when it could not be set up
+
+private:
+    int m_iListener = -1;
+    int m_iFiller = -1;
 };
 
 } // namespace
@@ -222,4 +262,24 @@ TEST_F(JoiningSession, DenialShowsItsReasonAndStartsOver)
         EXPECT_EQ(dialogText(), localised(c.text));
         EXPECT_FALSE(controller->game().isNetworkGame());
     }
+}
+
+TEST_F(SessionTest, ConnectAttemptsWaitBesideTheFramesAndEndWithTheJoin)
+{
+    StalledHost host;
+    ASSERT_NE(host.port, 0);
+    session->m_bJoined = true;
+    session->handleEvent(kMpConnect, new HostAddress {0x7F000001, host.port});
+    // Frames go on while the attempt waits for the host.
+    for (int i = 0; i < 60; ++i)
+        frame();
+    EXPECT_TRUE(session->connecting());
+    EXPECT_FALSE(controller->game().isNetworkGame());
+    EXPECT_TRUE(dialogText().empty()) << "no verdict before the attempts are over";
+    // The player gives up the join: the attempts stop at once, not after
+    // six times twenty seconds.
+    session->handleEvent(kMpLeave, nullptr);
+    EXPECT_FALSE(session->connecting());
+    settle();
+    EXPECT_FALSE(controller->game().isNetworkGame());
 }

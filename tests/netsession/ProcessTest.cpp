@@ -6,6 +6,7 @@
 // hold the same game once more. The devices are this test program run again
 // with DAVIVOV_SESSION_ROLE set (the test SessionDevice.Run).
 
+#include "DeviceProcess.h"
 #include "SessionFixture.h"
 
 #include "engine/txutility/TXUtil.h"
@@ -48,11 +49,6 @@ uint64_t FixedWallClock()
     return 1700000000ull * 1000000000ull;
 }
 
-struct Device {
-    pid_t pid = -1;
-    FILE* out = nullptr;
-};
-
 // Devices stay until every one has reported its saved game (a device that
 // left earlier would change the others' games).
 bool StayUntilAllReported()
@@ -61,52 +57,11 @@ bool StayUntilAllReported()
     return path != nullptr && access(path, F_OK) == 0;
 }
 
-Device Spawn(const char* role, int netId, int port, const std::string& done)
+DeviceProcess Spawn(const char* role, int netId, int port, const std::string& done)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        close(fds[0]);
-        close(fds[1]);
-        setenv("DAVIVOV_SESSION_ROLE", role, 1);
-        setenv("DAVIVOV_SESSION_NETID", std::to_string(netId).c_str(), 1);
-        setenv("DAVIVOV_SESSION_PORT", std::to_string(port).c_str(), 1);
-        setenv("DAVIVOV_SESSION_DONE", done.c_str(), 1);
-        execl("/proc/self/exe", "test_netsession", "--gtest_filter=SessionDevice.Run",
-            static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    return {pid, fdopen(fds[0], "r")};
-}
-
-// The rest of the device's first output line that starts with `key`; empty
-// when the device ended without one.
-std::string ReadValue(Device& d, const std::string& key)
-{
-    char line[512];
-    while (d.out != nullptr && std::fgets(line, sizeof line, d.out) != nullptr) {
-        std::string text(line);
-        if (text.find("Failure") != std::string::npos || text.find("Which is") != std::string::npos
-            || text.find(".cpp:") != std::string::npos)
-            std::fprintf(stderr, "device %d: %s", int(d.pid), line); // the device's failures
-        if (text.rfind(key, 0) == 0)
-            return text.substr(key.size(), text.find_last_not_of("\r\n") + 1 - key.size());
-    }
-    return {};
-}
-
-int Finish(Device& d)
-{
-    if (d.out != nullptr)
-        std::fclose(d.out);
-    int status = -1;
-    if (d.pid > 0)
-        waitpid(d.pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return SpawnDevice("SessionDevice.Run",
+        {{"DAVIVOV_SESSION_ROLE", role}, {"DAVIVOV_SESSION_NETID", std::to_string(netId)},
+            {"DAVIVOV_SESSION_PORT", std::to_string(port)}, {"DAVIVOV_SESSION_DONE", done}});
 }
 
 } // namespace
@@ -262,10 +217,10 @@ TEST_F(SessionTest, HostAndThreeClientProcessesPlayOneGame)
     const std::string done
         = std::string(DAVIVOV_TEST_OUTPUT_DIR) + "/netsession-done-" + std::to_string(getpid());
     std::remove(done.c_str());
-    Device host = Spawn("host", kHostId, 0, done);
+    DeviceProcess host = Spawn("host", kHostId, 0, done);
     const std::string port = ReadValue(host, "PORT ");
     ASSERT_FALSE(port.empty());
-    Device clients[3];
+    DeviceProcess clients[3];
     for (int i = 0; i < 3; ++i)
         clients[i] = Spawn("client", 0x9001 + i, std::stoi(port), done);
     std::string blobs[3];
@@ -280,7 +235,7 @@ TEST_F(SessionTest, HostAndThreeClientProcessesPlayOneGame)
     // It comes back once the host has seen it go (until then its seat is
     // still held by its old connection, and nobody may take that over).
     kill(clients[1].pid, SIGKILL);
-    Finish(clients[1]);
+    FinishDevice(clients[1]);
     ASSERT_FALSE(ReadValue(host, "DROPPED ").empty());
     clients[1] = Spawn("returning", 0x9002, std::stoi(port), done);
     EXPECT_EQ(ReadValue(clients[1], "ORDER "), "waiting sync rejoin");
@@ -288,9 +243,9 @@ TEST_F(SessionTest, HostAndThreeClientProcessesPlayOneGame)
         blobs[i] = ReadValue(clients[i], "BLOB2 ");
     const std::string hostBlob2 = ReadValue(host, "BLOB2 ");
     std::fclose(std::fopen(done.c_str(), "w"));
-    for (Device& d : clients)
-        EXPECT_EQ(Finish(d), 0);
-    EXPECT_EQ(Finish(host), 0);
+    for (DeviceProcess& d : clients)
+        EXPECT_EQ(FinishDevice(d), 0);
+    EXPECT_EQ(FinishDevice(host), 0);
     std::remove(done.c_str());
     ASSERT_FALSE(hostBlob2.empty());
     for (const std::string& b : blobs)

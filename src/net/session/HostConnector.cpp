@@ -12,15 +12,16 @@ HostConnector::HostConnector(
 
 HostConnector::~HostConnector()
 {
+    m_bStop = true;
     if (m_Thread.joinable())
         m_Thread.join();
 }
 
 void HostConnector::run(vNetworkMgr* transport, Qorv::Sockets::IPAddress host, int attempts)
 {
-    for (int i = 0; i < attempts && !m_bConnected; ++i) {
+    for (int i = 0; i < attempts && !m_bConnected && !m_bStop; ++i) {
         int id = -1;
-        if (transport->createClient(id, host, 0) == vNetworkMgr::kResultOk) {
+        if (transport->createClient(id, host, 0, &m_bStop) == vNetworkMgr::kResultOk) {
             m_bConnected = true;
             m_iConnectionId = id;
         }

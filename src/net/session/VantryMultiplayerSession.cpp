@@ -48,6 +48,7 @@ void VantryMultiplayerSession::newTransport()
     delete m_pConnector;
     m_pConnector = nullptr;
     m_HeldPackets.clear();
+    m_WaitingPackets.clear();
     delete m_pTransport;
     m_pTransport
         = new VantryNetworkManager(&VantryMultiplayerSession::NetworkManagerCallback, this);
@@ -78,6 +79,7 @@ int VantryMultiplayerSession::UpdateNetGame(float dt)
         return 1;
     bootCountdownStep(dt);
     handshakeTimeoutStep(dt);
+    waitingPacketsStep(dt);
     auctionSnapshotStep();
     CheckLobbyPackets();
     CheckHouseRulesPackets();

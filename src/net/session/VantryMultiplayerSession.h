@@ -51,6 +51,8 @@ public:
     static constexpr float kAdmissionHoldSeconds = 15.0f;
     static constexpr int kConnectAttempts = 6;
     static constexpr int kNameBytes = 20;
+    // Longest wait of a device's departure for the game to catch up with it.
+    static constexpr float kDropWaitSeconds = 5.0f;
 
     // Makes every later VantryMultiplayerManager::Get() a session.
     static void Install();
@@ -90,6 +92,9 @@ public:
     void SetupScreenFromGameSetupData();
 
     VantryNetworkManager* transport() const { return m_pTransport; }
+    // A connection to a host is being tried (10052); its outcome comes in a
+    // later frame.
+    bool connecting() const { return m_pConnector != nullptr; }
     GameController* controller() const { return m_pController; }
 
     // Session fields, in the order of their design.
@@ -191,6 +196,13 @@ private:
     void PlayerLeft(const SystemPacket& packet);
     int ClientDrop(const SystemPacket& packet);
     void bootDuringGame();
+    // Session packets that change seats wait (in m_WaitingPackets, in
+    // order) until the game has caught up with them; true when `packet` was
+    // kept to wait.
+    bool waitForGame(std::unique_ptr<vPacket>& packet);
+    bool mustWaitForGame(const SystemPacket& packet, float waited) const;
+    bool departureWaits(unsigned connection) const;
+    void waitingPacketsStep(float dt);
     void leaveTradeOf(int seat);
     void queueJoinedDialog(const char16_t* name);
     // The seat a packet's sender may act for: false when the sender's
@@ -245,6 +257,12 @@ private:
     DeferredDialog* m_pDeferred = nullptr;
     // Session packets that arrived during an admission hold, in order.
     std::deque<std::unique_ptr<vPacket>> m_HeldPackets;
+    // Session packets waiting for the game to catch up with them.
+    struct WaitingPacket {
+        std::unique_ptr<vPacket> packet;
+        float waited = 0.0f;
+    };
+    std::deque<WaitingPacket> m_WaitingPackets;
 };
 
 } // namespace Qorv::VantryDavivov

@@ -23,6 +23,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace Qorv::VantryDavivov {
 
@@ -225,12 +226,81 @@ void VantryMultiplayerSession::PlayerLeft(const SystemPacket& packet)
     queueDialog(1, text, -1, nullptr, true);
 }
 
+// Session packets arrive ahead of the game packets sent before them, which
+// the game takes only as it plays on; a packet that changes who plays a seat
+// waits until the game has caught up with it, so that every device changes
+// the seat at the same point of the game:
+// - on the host, a device's departure (reported by the transport as soon as
+//   the connection ends) waits for the actions the device sent before it
+//   left, and for the end of its turn under way (its last actions taken,
+//   their outcome not yet played out), at most kDropWaitSeconds of the
+//   game's time: they are neither refused nor played on for a computer seat;
+// - on a client, a player's leaving or joining waits for the game packets
+//   the host sent before it.
+bool VantryMultiplayerSession::departureWaits(unsigned connection) const
+{
+    if (m_pTransport->holdsReceived(vPacket::kTypeGame, connection))
+        return true;
+    const NetGame* g = game();
+    const short current = g->getCurrentPlayerID();
+    return gameRunning() && current >= 0 && current < g->getNumPlayers()
+        && m_pController->game().seat(current).getConnectionId() == connection;
+}
+
+bool VantryMultiplayerSession::mustWaitForGame(const SystemPacket& packet, float waited) const
+{
+    switch (packet.getCommand()) {
+    case kSysClientDropped:
+        return IsServer() && waited < kDropWaitSeconds && departureWaits(packet.getConnectionId());
+    case kSysPlayerLeft:
+    case kSysPlayerJoined:
+        return !IsServer()
+            && m_pTransport->holdsReceivedBefore(vPacket::kTypeGame, packet.m_uReceivedSerial);
+    default:
+        return false;
+    }
+}
+
+bool VantryMultiplayerSession::waitForGame(std::unique_ptr<vPacket>& packet)
+{
+    const auto& system = static_cast<const SystemPacket&>(*packet);
+    // Behind a waiting one, a packet of the same kinds waits too: their order stays.
+    const int command = system.getCommand();
+    const bool seatChange
+        = command == kSysClientDropped || command == kSysPlayerLeft || command == kSysPlayerJoined;
+    if (!seatChange || (m_WaitingPackets.empty() && !mustWaitForGame(system, 0.0f)))
+        return false;
+    m_WaitingPackets.push_back({std::move(packet), 0.0f});
+    return true;
+}
+
+void VantryMultiplayerSession::waitingPacketsStep(float dt)
+{
+    for (WaitingPacket& waiting : m_WaitingPackets)
+        waiting.waited += dt;
+    std::vector<std::unique_ptr<vPacket>> due;
+    while (!m_WaitingPackets.empty()) {
+        WaitingPacket& front = m_WaitingPackets.front();
+        if (mustWaitForGame(static_cast<const SystemPacket&>(*front.packet), front.waited))
+            break;
+        due.push_back(std::move(front.packet));
+        m_WaitingPackets.pop_front();
+    }
+    // Handling one may end the session (and with it the list above).
+    for (const std::unique_ptr<vPacket>& packet : due) {
+        int result = 1;
+        bool stop = false;
+        handleSystemPacket(static_cast<SystemPacket&>(*packet), result, stop);
+    }
+}
+
 int VantryMultiplayerSession::ClientDrop(const SystemPacket& packet)
 {
     if (packet.getDataSize() < 4)
         return 0;
     const int32_t lost = SessionWire::get32(packet.getData());
-    if (!gameRunning()) {
+    // Once the game is decided no seat is left to play on.
+    if (!gameRunning() || game()->isGameOver()) {
         if (IsServer() && controllerState() == 10)
             enqueueEvent(kMpClientDropped, reinterpret_cast<void*>(intptr_t(lost)));
         return 0;

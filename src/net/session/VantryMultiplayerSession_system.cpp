@@ -60,6 +60,8 @@ int VantryMultiplayerSession::CheckSystemPacket()
         if (!raw)
             break;
         m_pTransport->setLostHostCountdown(-1.0f);
+        if (waitForGame(raw))
+            continue;
         handleSystemPacket(static_cast<SystemPacket&>(*raw), result, stop);
     }
     return result;

@@ -76,7 +76,9 @@ int Socket::Release()
 void Socket::DoError(int code, const char* text)
 {
     m_iLastError = code;
-    if (text != nullptr && code != kErrorWouldBlock && code != kErrorInProgress)
+    // A connect still under way is no failure, however often it is asked.
+    if (text != nullptr && code != kErrorWouldBlock && code != kErrorInProgress
+        && code != kErrorAlready)
         QORV_TRACE("Net", 20, "socket %d: %s (error %d)", m_iDescriptor, text, code);
 }
 

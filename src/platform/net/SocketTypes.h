@@ -45,6 +45,7 @@ inline constexpr int kProtocolUdp = 17;
 inline constexpr int kErrorInterrupted = 4;
 inline constexpr int kErrorWouldBlock = 11;
 inline constexpr int kErrorInProgress = 115;
+inline constexpr int kErrorAlready = 114;
 inline constexpr int kErrorConnectionAborted = 103;
 inline constexpr int kErrorConnectionReset = 104;
 

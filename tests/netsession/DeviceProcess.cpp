@@ -1,0 +1,111 @@
+#include "DeviceProcess.h"
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+DeviceProcess SpawnDevice(
+    const char* test, const std::vector<std::pair<std::string, std::string>>& env)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const std::string filter = std::string("--gtest_filter=") + test;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        for (const auto& [name, value] : env)
+            setenv(name.c_str(), value.c_str(), 1);
+        execl("/proc/self/exe", "test_netsession", filter.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    // Unbuffered: what ReadLine has not returned is still in the pipe for ReadAll.
+    FILE* out = fdopen(fds[0], "r");
+    if (out != nullptr)
+        setvbuf(out, nullptr, _IONBF, 0);
+    return {pid, out};
+}
+
+namespace {
+
+// The device's test failures go to stderr as they go by.
+void PassOnFailures(const DeviceProcess& device, const std::string& line)
+{
+    if (line.find("Failure") != std::string::npos || line.find("Which is") != std::string::npos
+        || line.find(".cpp:") != std::string::npos)
+        std::fprintf(stderr, "device %d: %s\n", int(device.pid), line.c_str());
+}
+
+} // namespace
+
+bool ReadLine(DeviceProcess& device, std::string& line)
+{
+    char text[512];
+    if (device.out == nullptr || std::fgets(text, sizeof text, device.out) == nullptr)
+        return false;
+    line = text;
+    line.erase(line.find_last_not_of("\r\n") + 1);
+    PassOnFailures(device, line);
+    return true;
+}
+
+std::string ReadValue(DeviceProcess& device, const std::string& key)
+{
+    for (std::string line; ReadLine(device, line);) {
+        if (line.rfind(key, 0) == 0)
+            return line.substr(key.size());
+    }
+    return {};
+}
+
+void ReadAll(std::vector<DeviceProcess*> devices,
+    const std::function<void(size_t device, const std::string& line)>& line)
+{
+    std::vector<std::string> pending(devices.size());
+    for (;;) {
+        std::vector<pollfd> fds;
+        std::vector<size_t> owner;
+        for (size_t i = 0; i < devices.size(); ++i) {
+            if (devices[i]->out != nullptr) {
+                fds.push_back({fileno(devices[i]->out), POLLIN, 0});
+                owner.push_back(i);
+            }
+        }
+        if (fds.empty() || poll(fds.data(), fds.size(), -1) < 0)
+            return;
+        for (size_t k = 0; k < fds.size(); ++k) {
+            if (fds[k].revents == 0)
+                continue;
+            DeviceProcess& device = *devices[owner[k]];
+            char bytes[4096];
+            const ssize_t n = read(fds[k].fd, bytes, sizeof bytes);
+            if (n <= 0) {
+                std::fclose(device.out);
+                device.out = nullptr;
+                continue;
+            }
+            std::string& text = pending[owner[k]];
+            text.append(bytes, size_t(n));
+            for (size_t end; (end = text.find('\n')) != std::string::npos; text.erase(0, end + 1)) {
+                PassOnFailures(device, text.substr(0, end));
+                line(owner[k], text.substr(0, end));
+            }
+        }
+    }
+}
+
+int FinishDevice(DeviceProcess& device)
+{
+    if (device.out != nullptr)
+        std::fclose(device.out);
+    device.out = nullptr;
+    int status = -1;
+    if (device.pid > 0)
+        waitpid(device.pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
