@@ -4,7 +4,9 @@
 #include "flow/GameController.h"
 #include "flow/UIManager.h"
 #include "platform/notify/HostNotificationCenter.h"
+#include "shell/framework/host/ES2Renderer.h"
 #include "shell/framework/power/FrameworkServices.h"
+#include "shell/framework/util/CoreNew.h"
 
 #include <gmock/gmock.h>
 
@@ -131,6 +133,52 @@ TEST_F(GameLifeCycle, ShutdownTakesTheGameDownInOrderAndWritesTheSaveFile)
     EXPECT_EQ(Qorv::VantryDavivov::GameApplication::mApplication, nullptr);
     EXPECT_EQ(GameController::sGameController, nullptr);
     EXPECT_EQ(UIManager::getInstance(), nullptr);
+}
+
+// The frame object is destroyed, not only freed: one that still holds the
+// game view takes it down, and with it the game flow and the presenter.
+TEST_F(GameLifeCycle, DestroyingTheFrameObjectTakesItsGameViewDown)
+{
+    LAUNCH_OR_SKIP();
+    Frames(63);
+    VantryAppDelegate* frame = App().GetAppDelegate();
+    App().mAppDelegate = nullptr;
+    Qorv::Brisel::CoreDelete(App().GetAllocator(), frame);
+    EXPECT_EQ(GameController::sGameController, nullptr);
+    EXPECT_EQ(UIManager::getInstance(), nullptr);
+    mDelegate.reset();
+    EXPECT_EQ(Qorv::VantryDavivov::GameApplication::mApplication, nullptr);
+}
+
+// The game's end asks for the exit from inside a frame, after the module's
+// update, as the computer table does at game over: that frame is the last
+// one presented and the module is shut down before another one runs.
+TEST_F(GameLifeCycle, AnExitAskedInAFrameEndsTheRunWithThatFrame)
+{
+    struct ExitAtGameEnd : Qorv::Brisel::IUpdateListener {
+        bool ask = false;
+        void OnUpdate(void*) override
+        {
+            if (ask)
+                App().Exit(0);
+            ask = false;
+        }
+    } ending;
+    LAUNCH_OR_SKIP(160, 90);
+    Frames(70);
+    App().AddUpdateListener(&ending);
+    int presented = 0;
+    ES2Renderer::SetPresentObserver(
+        [](Platform::Gl::IGlContext&, void* count) { ++*static_cast<int*>(count); }, &presented);
+    ending.ask = true;
+    int frames = 0;
+    while (frames < 100 && mDelegate->runLoop()->RunOnce())
+        ++frames;
+    ES2Renderer::SetPresentObserver(nullptr, nullptr);
+    EXPECT_EQ(frames, 0) << "the run ended with the frame that asked";
+    EXPECT_EQ(presented, 1);
+    EXPECT_EQ(Qorv::VantryDavivov::GameApplication::mApplication, nullptr);
+    EXPECT_EQ(mDelegate->system().GetExitCode(), 0);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "LaunchedGame.h"
 
+#include "board/BoardManager.h"
+#include "board/scene/SceneManager.h"
+#include "core/trace/TraceTestSupport.h"
 #include "engine/txrender/TXRenderer.h"
 #include "engine/txscreen/TXDeviceInfo.h"
 #include "flow/GameController.h"
@@ -65,6 +68,23 @@ TEST_F(GameModuleStart, SizeClassAndScaleFollowTheDisplay)
     EXPECT_FLOAT_EQ(GameApplicationGetHeight(), 640.0f);
 }
 
+// The board reads the module's size class and display-is-portrait flag: on
+// this phone-sized display it starts on the half board, and the module's
+// shutdown leaves the board's default (a tablet) again.
+TEST_F(GameModuleStart, TheBoardSeesTheModulesSizeClassAndOrientation)
+{
+    LAUNCH_OR_SKIP(1136, 640);
+    Frames(63);
+    EXPECT_TRUE(BoardManager::IsHalfBoardByDefault());
+    EXPECT_EQ(
+        GameController::sGameController->board().getCameraZoomType(), BoardManager::kZoomHalfBoard);
+    SceneManager::s_bPortraitDisplay = true;
+    App().OnDisplayResize(nullptr, 1136, 640);
+    EXPECT_FALSE(SceneManager::s_bPortraitDisplay) << "the display is wider than tall";
+    mDelegate.reset();
+    EXPECT_FALSE(BoardManager::IsHalfBoardByDefault());
+}
+
 TEST_F(GameModuleStart, InitShowsTheBackgroundAndSplashScreensAndCreatesTheGameFlow)
 {
     LAUNCH_OR_SKIP();
@@ -108,8 +128,12 @@ TEST_F(GameModuleStart, TheGlEs11OptionIsRefusedAndGlEs20Kept)
         std::filesystem::path(DAVIVOV_BUNDLE_DIR) / "QorvMCore.ini", bundle / "QorvMCore.ini");
     std::ofstream(bundle / "GameApplication.ini") << "[default]\nuseOGLES2011=true\n";
     Platform::Os::StoragePaths::SetBundleDirectory(bundle.c_str());
+    TraceTest::TraceCapture capture;
     LAUNCH_OR_SKIP();
     EXPECT_TRUE(App().GetApplicationProperties().GetPropertyAsBool("useOGLES2011"));
+    ASSERT_TRUE(capture.IsActive());
+    EXPECT_NE(capture.Text().find("\"useOGLES2011\" asks for GL ES 1.1"), std::string::npos)
+        << capture.Text();
     EXPECT_EQ(GameApplication::mGraphicInterface, "Qorv::Graphics::IOpenGLES20");
     EXPECT_NE(tarnex::TXRenderer::s_pInstance, nullptr);
 }

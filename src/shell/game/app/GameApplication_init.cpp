@@ -4,6 +4,8 @@
 #include "shell/game/GameApplication.h"
 
 #include "audio/game/AudioManager.h"
+#include "board/BoardManager.h"
+#include "board/scene/SceneManager.h"
 #include "core/trace/TracePoint.h"
 #include "engine/txbuffer/TXBufferAllocator.h"
 #include "engine/txrender/TXGLES20Renderer.h"
@@ -58,6 +60,8 @@ constexpr int kBackgroundScreen = 1;
 // Between information (25) and errors (150): printed without a source location.
 constexpr int kTraceLevelWarning = 75;
 constexpr int kSplashScreen = 0;
+// What the board assumes without the module: a tablet.
+constexpr int kUnsetScreenSizeClass = 4;
 
 const char* RootDownloadDir()
 {
@@ -72,6 +76,14 @@ void MainScreenSize(float& width, float& height)
     const CGRect frame = UIScreen::mainScreen()->applicationFrame;
     width = frame.size.width;
     height = frame.size.height;
+}
+
+// The board reads the screen-size class through a hook: it links below the
+// module.
+int ScreenSizeClass()
+{
+    return GameApplication::mApplication ? GameApplication::mApplication->GetScreenSize()
+                                         : kUnsetScreenSizeClass;
 }
 
 bool ReadTouch(const MPP_UIView* view, const UITouch* touch, tarnex::TXPlatformTouch& out)
@@ -103,6 +115,7 @@ int GameApplication::Init(
     Brisel::ISystem* system, const Brisel::ModuleInfo* info, Allocator::ICoreAllocator* allocator)
 {
     m_bPortraitNatural = false;
+    SceneManager::s_bPortraitDisplay = false;
     Brisel::MemoryLogger::AddLabel("GameApplication::Init()");
     Application::Init(system, info, allocator);
     mSystem->SetKeepAwakeEnabled(false);
@@ -144,6 +157,7 @@ int GameApplication::Init(
     if (mTouchScreen)
         mTouchScreen->AddPointerListener(this);
     CalculateScreenSize();
+    BoardManager::s_pfnScreenSizeClass = ScreenSizeClass;
     DownloadManager::GetInstance()->Init(system);
     AudioManager::sGetRootDownloadDir = RootDownloadDir;
     ResourceManager::sGetRootDownloadDir = RootDownloadDir;
@@ -179,6 +193,7 @@ void GameApplication::InitDisplay()
         const bool landscape = mDisplay->GetWidth() > mDisplay->GetHeight();
         bNormalOrientationIsLandscape = landscape;
         m_bPortraitNatural = !landscape;
+        SceneManager::s_bPortraitDisplay = m_bPortraitNatural;
         tarnex::TXDeviceInfo::initialize(
             landscape ? tarnex::kOrientationLandscape : tarnex::kOrientationPortrait, false);
         if (mApplicationProperties.GetPropertyAsBool("useOGLES2011"))

@@ -6,6 +6,7 @@
 #include "shell/game/GameApplication.h"
 
 #include "audio/facade/QorvAudioCoreWrapper.h"
+#include "board/scene/SceneManager.h"
 #include "engine/txrender/TXRenderer.h"
 #include "engine/txscreen/TXDeviceInfo.h"
 #include "flow/UIManager.h"
@@ -102,8 +103,10 @@ void GameApplication::OnDisplayResize(void*, unsigned width, unsigned height)
 {
     if (mAppDelegate != nullptr && mAppDelegate->gameView() != nullptr)
         mAppDelegate->gameView()->Render();
-    if (mDisplay != nullptr)
+    if (mDisplay != nullptr) {
         m_bPortraitNatural = mDisplay->GetWidth() <= mDisplay->GetHeight();
+        SceneManager::s_bPortraitDisplay = m_bPortraitNatural;
+    }
     mWidth = int(width);
     mHeight = int(height);
     tarnex::TXDeviceInfo::setScreenSize(

@@ -5,6 +5,7 @@
 // listeners and modules.
 #include "shell/game/GameApplication.h"
 
+#include "board/BoardManager.h"
 #include "engine/txfile/TXFileManager.h"
 #include "objects/runtime/CFPreferences.h"
 #include "objects/runtime/dAutoPool.h"
@@ -66,6 +67,7 @@ int GameApplication::Shutdown()
     RemoveLifeCycleListener(this);
     RemoveUpdateListener(this);
     ReleaseModules();
+    BoardManager::s_pfnScreenSizeClass = nullptr;
     mTelemetry = nullptr;
     mApplicationProperties.Clear();
     mApplicationProperties.SetAllocator(nullptr);
