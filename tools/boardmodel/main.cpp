@@ -16,6 +16,20 @@
 
 namespace {
 
+// A board box whose top face shows the printed art the right way round: the
+// art's top edge (texture v = 1) lies on the far (-z) side, where the squares
+// the art prints there lie.
+Json::Value BoardFaceNode(
+    const std::string& name, const Vec3f& position, const Vec3f& size, const std::string& material)
+{
+    Json::Value node = BoxNode(name, position, size, material);
+    Json::Value& uvs = node["mesh"]["uvs"];
+    constexpr Json::ArrayIndex kTopFace = 2 * 4; // BoxesMesh's +y face, four corners
+    for (Json::ArrayIndex k = kTopFace; k < kTopFace + 4; ++k)
+        uvs[k][1] = 1.0f - uvs[k][1].asFloat();
+    return node;
+}
+
 constexpr float kPi = std::numbers::pi_v<float>;
 const char* const kElements = "ResourceFolder/BoardElements/Devavor";
 const char* const kEnvironment = "ResourceFolder/Environments/Kitchen";
@@ -165,8 +179,8 @@ Json::Value BoardElements()
     // meshes (the buildings) with an environment-map program that samples no
     // texture of theirs, and a board shows its printed art through its own
     // material.
-    n.append(BoxNode("board", {0, -0.1f, 0}, {50, 0.2f, 50}, "Board"));
-    n.append(BoxNode("board_rush", {0, -0.12f, 0}, {42.4f, 0.2f, 42.4f}, "BoardRush"));
+    n.append(BoardFaceNode("board", {0, -0.1f, 0}, {50, 0.2f, 50}, "Board"));
+    n.append(BoardFaceNode("board_rush", {0, -0.12f, 0}, {42.4f, 0.2f, 42.4f}, "BoardRush"));
     n.append(BoxNode("boardShadow", {0, -0.21f, 0}, {56, 0.01f, 56}, "Shadow"));
     n.append(BoxNode("jailbars", {-21.61f, 1.2f, 21.6f}, {5, 2.4f, 0.3f}, "Bars"));
     n.append(GroupNode("property_hili_group", {0, 0, 0}));
