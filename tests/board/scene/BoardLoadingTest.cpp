@@ -112,6 +112,26 @@ TEST_F(BoardLoadingTest, AMissingSetOrNodeIsReportedByName)
     EXPECT_EQ(m_board->getBoardElementsRoot(), nullptr);
 }
 
+// What a board loads goes with its unload: only the table's environment,
+// which the scene keeps for the next board, stays cached, however many
+// boards came and went.
+TEST_F(BoardLoadingTest, UnloadingLeavesOnlyTheEnvironmentCached)
+{
+    const tarnex::TXResourceManager& cache = *tarnex::TXResourceManager::getInstance();
+    size_t kept = 0;
+    for (int gameType : {0, 3, 0, 4}) {
+        SCOPED_TRACE(gameType);
+        load(gameType, false);
+        const size_t loaded = cache.size();
+        m_board->unloadBoard();
+        EXPECT_EQ(m_board->getBoardElementsRoot(), nullptr);
+        EXPECT_LT(cache.size(), loaded / 4);
+        if (kept == 0)
+            kept = cache.size();
+        EXPECT_EQ(cache.size(), kept) << "nothing piles up from load to load";
+    }
+}
+
 TEST_F(BoardLoadingTest, BoardArtValuesAndTheBoardTextureSize)
 {
     VantrySVGRender::clearTextMap();
