@@ -60,19 +60,10 @@ protected:
 
     // One frame; the presented picture is kept (with the one before) and
     // written out.
-    void Frame()
+    void RecordFrame()
     {
         mPrevious = std::move(mLast);
-        mLast = Platform::Gl::FrameImage();
-        ES2Renderer::SetPresentObserver(
-            [](Platform::Gl::IGlContext& surface, void* context) {
-                auto* out = static_cast<Platform::Gl::FrameImage*>(context);
-                if (out->IsEmpty())
-                    surface.ReadPixels(*out);
-            },
-            &mLast);
-        Frames(1);
-        ES2Renderer::SetPresentObserver(nullptr, nullptr);
+        mLast = NextPresentedFrame();
         if (mLast.IsEmpty())
             return;
         char name[32];
@@ -119,7 +110,7 @@ TEST_F(ScriptedTurn, RollMoveBuyBuildEnd)
     // The pictures of the turn's moments, compared at the end.
     std::vector<std::pair<std::string, Platform::Gl::FrameImage>> moments;
     for (int i = 0; i < kFrameLimit && step != kDone; ++i) {
-        Frame();
+        RecordFrame();
         NetGame& game = controller->game();
         const int state = controller->getState();
         const bool ours = game.getCurrentPlayerID() == 0;

@@ -6,10 +6,12 @@
 // off-screen GL.
 
 #include "platform/audio/AudioSink.h"
+#include "platform/gl/FrameImage.h"
 #include "platform/input/ScriptedEventSource.h"
 #include "platform/os/CallRecord.h"
 #include "platform/os/FrameClock.h"
 #include "platform/os/StoragePaths.h"
+#include "shell/framework/host/ES2Renderer.h"
 #include "shell/framework/main/StartupHooks.h"
 #include "shell/game/GameApplication.h"
 #include "shell/game/app/GameStartupHooks.h"
@@ -78,6 +80,22 @@ protected:
     {
         for (int i = 0; i < count; ++i)
             mDelegate->runLoop()->RunOnce();
+    }
+    // The next frame presented, read back before it goes to the surface
+    // (empty when the frame presented nothing).
+    Platform::Gl::FrameImage NextPresentedFrame()
+    {
+        Platform::Gl::FrameImage image;
+        ES2Renderer::SetPresentObserver(
+            [](Platform::Gl::IGlContext& surface, void* context) {
+                auto* out = static_cast<Platform::Gl::FrameImage*>(context);
+                if (out->IsEmpty())
+                    surface.ReadPixels(*out);
+            },
+            &image);
+        Frames(1);
+        ES2Renderer::SetPresentObserver(nullptr, nullptr);
+        return image;
     }
     static Qorv::VantryDavivov::GameApplication& App()
     {

@@ -51,22 +51,6 @@ protected:
         GameController::s_options.tutorialMode = OptionsData::kTutorialsOff;
         controller.enqueueEvent(kCtlStartNewGame, &setup);
     }
-
-    // The next frame presented, read back before it goes to the surface.
-    Platform::Gl::FrameImage NextPresentedFrame()
-    {
-        Platform::Gl::FrameImage image;
-        ES2Renderer::SetPresentObserver(
-            [](Platform::Gl::IGlContext& surface, void* context) {
-                auto* out = static_cast<Platform::Gl::FrameImage*>(context);
-                if (out->IsEmpty())
-                    surface.ReadPixels(*out);
-            },
-            &image);
-        Frames(1);
-        ES2Renderer::SetPresentObserver(nullptr, nullptr);
-        return image;
-    }
 };
 
 TEST_F(RunningGameFrame, TheFirstFrameWithTheBoardLoadedShowsIt)
