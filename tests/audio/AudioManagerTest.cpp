@@ -10,6 +10,7 @@
 #include "platform/os/StoragePaths.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -70,8 +71,9 @@ private:
 // A bundle of short sounds of our own: every file of the list, 0.1 s each.
 std::string ShortBundle()
 {
-    std::string root
-        = std::filesystem::temp_directory_path().string() + "/davivov-audio-manager-test";
+    // One bundle per process: tests run side by side would rewrite each other's files.
+    std::string root = std::filesystem::temp_directory_path().string()
+        + "/davivov-audio-manager-test-" + std::to_string(getpid());
     std::filesystem::create_directories(root + "/Sounds");
     std::vector<int16_t> samples(2205, 3000);
     SoundAsset::AssetSettings settings;

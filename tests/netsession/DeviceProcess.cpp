@@ -1,5 +1,6 @@
 #include "DeviceProcess.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,8 +10,9 @@
 DeviceProcess SpawnDevice(
     const char* test, const std::vector<std::pair<std::string, std::string>>& env)
 {
+    // Close-on-exec, so that no other device holds this one's pipe open.
     int fds[2];
-    if (pipe(fds) != 0)
+    if (pipe2(fds, O_CLOEXEC) != 0)
         return {};
     const std::string filter = std::string("--gtest_filter=") + test;
     const pid_t pid = fork();
@@ -101,6 +103,10 @@ void ReadAll(std::vector<DeviceProcess*> devices,
 
 int FinishDevice(DeviceProcess& device)
 {
+    // Read to the end rather than close early: a device still writing its
+    // last lines to a pipe nobody reads would die of SIGPIPE.
+    for (std::string line; ReadLine(device, line);) {
+    }
     if (device.out != nullptr)
         std::fclose(device.out);
     device.out = nullptr;

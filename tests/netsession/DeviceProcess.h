@@ -31,5 +31,6 @@ std::string ReadValue(DeviceProcess& device, const std::string& key);
 // pipe is full); `line` gets the device's index and each line.
 void ReadAll(std::vector<DeviceProcess*> devices,
     const std::function<void(size_t device, const std::string& line)>& line);
-// Waits for the device to end; its exit code, or -1 when it did not exit.
+// Reads the device's output to its end and waits for it; its exit code, or
+// -1 when it did not exit.
 int FinishDevice(DeviceProcess& device);

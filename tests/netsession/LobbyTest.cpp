@@ -63,7 +63,12 @@ TEST_F(LobbyTest, EveryChangeIsMirroredToEveryClientWithAllFourSeats)
     sendReadiness(*peers[0], peers[0]->netId(), true);
     for (auto& peer : peers) {
         SCOPED_TRACE(peer->netId());
+        // States sent for the joins before may still be on their way: the
+        // change is in the first state that shows the sender ready.
+        const int sender = seatOf(peers[0]->netId());
         std::unique_ptr<LobbyPacket> state = lobbyState(*peer);
+        while (state != nullptr && state->getSeat(sender)->m_cReady == 0)
+            state = lobbyState(*peer);
         ASSERT_NE(state, nullptr);
         EXPECT_EQ(state->getVersion(), peer->netId() == 0x6003 ? 4u : 6u);
         for (int i = 0; i < 4; ++i) {
@@ -75,7 +80,7 @@ TEST_F(LobbyTest, EveryChangeIsMirroredToEveryClientWithAllFourSeats)
         }
         // The reader's seat and the host's own seat are ready; the others not.
         EXPECT_EQ(state->getSeat(0)->m_cReady, 1);
-        EXPECT_EQ(state->getSeat(seatOf(peers[0]->netId()))->m_cReady, 1);
+        EXPECT_EQ(state->getSeat(sender)->m_cReady, 1);
         EXPECT_EQ(state->getSeat(seatOf(peers[1]->netId()))->m_cReady, 0);
     }
 }

@@ -143,10 +143,11 @@ TEST(GoldenImage, SizeMismatchAndMissingReferenceFail)
 {
     unsetenv("DAVIVOV_UPDATE_GOLDEN");
     const FrameImage small = Gradient(3, 3);
+    // Not the quadrant reference: the test above checks what is written beside that one.
     const ::testing::AssertionResult sized
-        = TestSupport::MatchesGolden(small, "gl/headless_quadrants.png", 255);
+        = TestSupport::MatchesGolden(small, "engine/procedural_cube.png", 255);
     EXPECT_FALSE(sized);
-    EXPECT_NE(std::string(sized.message()).find("3x3, the reference 16x8"), std::string::npos);
+    EXPECT_NE(std::string(sized.message()).find("3x3, the reference 96x64"), std::string::npos);
     EXPECT_FALSE(TestSupport::MatchesGolden(small, "gl/no_such_reference.png", 255));
     EXPECT_FALSE(TestSupport::MatchesGolden(FrameImage {}, "gl/headless_quadrants.png", 255));
 }
