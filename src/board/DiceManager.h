@@ -154,6 +154,9 @@ public:
         tarnex::TXGraphObject* d1, tarnex::TXGraphObject* d2, tarnex::TXGraphObject* d3);
     void setDiceShadows(
         tarnex::TXGraphObject* d1, tarnex::TXGraphObject* d2, tarnex::TXGraphObject* d3);
+    // The board's unload takes the dice's nodes: effects on them stop and no
+    // die keeps a pointer to them.
+    void releaseDiceNodes();
     void updateShadows();
     // Where a die at `die` casts its shadow, and the shadow's scale: on the
     // table, smaller the higher the die.

@@ -199,6 +199,7 @@ void BoardManager::unloadBoard()
     if (m_pBoardElementsRoot != nullptr)
         m_pBoardElementsRoot->detachFromParent();
     destroyBuildingNodes();
+    m_Dice.releaseDiceNodes();
     // The board, light-group, stamp and spec nodes are parts of the
     // board-elements tree and go with it below.
     m_pBoardNode = m_pLightGroupNode = m_pStampNode = m_pBoardSpecNode = nullptr;

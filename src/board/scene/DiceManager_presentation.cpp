@@ -57,6 +57,17 @@ void DiceManager::getShadowPlacement(const TXVector3& die, TXVector3& shadow, fl
     scale = std::clamp(((60.0f - h) + 0.6f) / 60.0f, 0.2f, 1.0f);
 }
 
+void DiceManager::releaseDiceNodes()
+{
+    for (Die* die : m_pDice) {
+        if (die == nullptr)
+            continue;
+        die->playParticleEffect(false);
+        die->setModel(nullptr);
+        die->setShadow(nullptr);
+    }
+}
+
 void DiceManager::updateShadows()
 {
     for (int i = 0; i < m_iDiceOnBoard; ++i) {

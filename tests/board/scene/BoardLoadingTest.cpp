@@ -2,6 +2,7 @@
 #include "BoardSceneFixture.h"
 
 #include "board/scene/BoardSceneUtil.h"
+#include "board/scene/Die.h"
 #include "board/scene/ManageCamera.h"
 #include "boardart/VantrySVGRender.h"
 #include "engine/txcamera/TXAnimatedCamera.h"
@@ -112,9 +113,9 @@ TEST_F(BoardLoadingTest, AMissingSetOrNodeIsReportedByName)
     EXPECT_EQ(m_board->getBoardElementsRoot(), nullptr);
 }
 
-// What a board loads goes with its unload: only the table's environment,
-// which the scene keeps for the next board, stays cached, however many
-// boards came and went.
+// What a board loads goes with its unload, and the dice keep none of its
+// nodes: only the table's environment, which the scene keeps for the next
+// board, stays cached, however many boards came and went.
 TEST_F(BoardLoadingTest, UnloadingLeavesOnlyTheEnvironmentCached)
 {
     const tarnex::TXResourceManager& cache = *tarnex::TXResourceManager::getInstance();
@@ -123,8 +124,14 @@ TEST_F(BoardLoadingTest, UnloadingLeavesOnlyTheEnvironmentCached)
         SCOPED_TRACE(gameType);
         load(gameType, false);
         const size_t loaded = cache.size();
+        const DiceManager& dice = m_board->getDiceManager();
+        ASSERT_NE(dice.getDie(0)->getModel(), nullptr);
         m_board->unloadBoard();
         EXPECT_EQ(m_board->getBoardElementsRoot(), nullptr);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(dice.getDie(i)->getModel(), nullptr) << "die " << i;
+            EXPECT_EQ(dice.getDie(i)->getShadow(), nullptr) << "die " << i;
+        }
         EXPECT_LT(cache.size(), loaded / 4);
         if (kept == 0)
             kept = cache.size();
