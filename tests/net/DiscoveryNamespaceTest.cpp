@@ -1,6 +1,6 @@
 // Discovery between two devices on a network of the test's own: two network
 // namespaces joined by a veth pair, each with a route for multicast. The
-// discovery clock runs 20 times faster than real time, and every wait is for
+// discovery clock runs 5 times faster than real time, and every wait is for
 // an event (bounded only as a safety net), never for a fixed time.
 #include "net/NetBrowser.h"
 #include "net/NetService.h"
@@ -29,7 +29,10 @@ using Qorv::Bonjour::DiscoveryClock;
 
 namespace {
 
-constexpr int kClockScale = 20;
+// A game counts as heard for a discovery second after its answer: 200 ms of
+// real time here, which a thread kept waiting on a loaded machine still
+// makes (at 20 times, 50 ms were sometimes missed).
+constexpr int kClockScale = 5;
 constexpr uint32_t kHostA = 0x0AD50701; // 10.213.7.1
 constexpr uint32_t kHostB = 0x0AD50702;
 constexpr uint32_t kHostB2 = 0x0AD50703;
