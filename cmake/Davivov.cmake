@@ -101,5 +101,7 @@ function(davivov_fuzz name)
     target_link_libraries(fuzz_${name} PRIVATE davivov_fuzz_driver)
     add_test(NAME fuzz.${name}
              COMMAND fuzz_${name} --runs=${ARG_RUNS} --seed=1 ${ARG_CORPUS})
+    # The run count bounds a run; a loaded machine only makes it slower.
+    set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 900)
   endif()
 endfunction()
