@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +17,13 @@ DeviceProcess SpawnDevice(
     if (pipe2(fds, O_CLOEXEC) != 0)
         return {};
     const std::string filter = std::string("--gtest_filter=") + test;
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+        // A device never outlives its test, even one that failed or was killed.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
         dup2(fds[1], 1);
         close(fds[0]);
         close(fds[1]);

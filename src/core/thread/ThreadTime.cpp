@@ -49,7 +49,8 @@ ThreadTime operator+(const ThreadTime& time, const ThreadTime& duration)
 
 ThreadTime GetThreadTime()
 {
-    return FromNanoseconds(int64_t(Platform::Os::WallClockNanoseconds()));
+    // Deadlines are met on the host's clock, not on a time a test has set.
+    return FromNanoseconds(int64_t(Platform::Os::HostWallClockNanoseconds()));
 }
 
 void ThreadSleep(const ThreadTime& duration)

@@ -29,6 +29,11 @@ uint64_t WallClockNanoseconds()
     return source != nullptr ? source() : Read(CLOCK_REALTIME);
 }
 
+uint64_t HostWallClockNanoseconds()
+{
+    return Read(CLOCK_REALTIME);
+}
+
 int64_t WallClockSeconds()
 {
     return static_cast<int64_t>(WallClockNanoseconds() / 1000000000ull);

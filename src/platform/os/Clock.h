@@ -12,6 +12,11 @@ uint64_t MonotonicNanoseconds();
 // Nanoseconds since 1970-01-01 UTC on the wall clock (may jump when set).
 uint64_t WallClockNanoseconds();
 
+// The host's own wall clock, whatever source replaces it above: the clock
+// of the timed waits' deadlines (sem_timedwait and the like measure them on
+// it, so a set time would make every timed wait end at once or never).
+uint64_t HostWallClockNanoseconds();
+
 // Whole seconds since 1970-01-01 UTC on the wall clock.
 int64_t WallClockSeconds();
 

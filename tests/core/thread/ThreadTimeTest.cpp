@@ -1,9 +1,11 @@
 #include "core/thread/ThreadTime.h"
 
+#include "core/thread/Semaphore.h"
 #include "platform/os/Clock.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <limits>
 
@@ -48,6 +50,27 @@ TEST(ThreadTime, GetThreadTimeIsTheWallClock)
     EXPECT_LT(now.mNanoseconds, 1000000000);
     EXPECT_GE(ToNanoseconds(now), before);
     EXPECT_LE(ToNanoseconds(now), after);
+}
+
+// The game's wall clock may be set (tests fix it in the past); the deadlines
+// of timed waits are still met on the host's clock. A deadline taken from a
+// fixed past time had every timed wait end at once, and the audio output
+// thread, waiting for its device that way, spun without a pause.
+TEST(ThreadTime, TimedWaitsKeepTheirLengthWhenTheGameClockIsSet)
+{
+    struct RestoreClock {
+        ~RestoreClock() { Platform::Os::SetWallClockSource(nullptr); }
+    } restore;
+    Platform::Os::SetWallClockSource([]() -> uint64_t { return 1700000000ull * 1000000000ull; });
+    const int64_t before = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::system_clock::now().time_since_epoch())
+                               .count();
+    EXPECT_GE(ToNanoseconds(GetThreadTime()), before);
+
+    Semaphore semaphore(0);
+    const uint64_t start = Platform::Os::MonotonicNanoseconds();
+    EXPECT_EQ(semaphore.Wait(GetThreadTime() + ThreadTime {0, 30000000}), -2);
+    EXPECT_GE(Platform::Os::MonotonicNanoseconds() - start, 30000000u) << "the wait ended early";
 }
 
 TEST(ThreadTime, SleepDoesNotReturnEarly)
