@@ -101,6 +101,7 @@ protected:
         auto last = std::chrono::steady_clock::now();
         auto progress = last;
         bool portTold = false;
+        bool seatTold = false;
         int turn = -1;
         while (!table.finished()
             && std::chrono::steady_clock::now() - progress < std::chrono::minutes(2)) {
@@ -118,6 +119,11 @@ protected:
                 std::printf("PORT %u\n", unsigned(session->transport()->getListeningPort()));
                 std::fflush(stdout);
                 portTold = true;
+            }
+            if (!hosting && !seatTold && seatOf(int32_t(vNetFuns::getMyNetId())) >= 0) {
+                std::printf("SEATED %d\n", seatOf(int32_t(vNetFuns::getMyNetId())));
+                std::fflush(stdout);
+                seatTold = true;
             }
             if (controller->game().isGameRunning() && controller->game().getTurnCount() != turn) {
                 turn = controller->game().getTurnCount();
@@ -198,11 +204,15 @@ TEST_F(SessionTest, HostAndTwoClientsHoldTheSameGameAfterEveryTurn)
         {{"DAVIVOV_SESSION_ROLE", "lan-host"}, {"DAVIVOV_LAN_NETID", std::to_string(kHostNetId)}});
     const std::string port = ReadValue(host, "PORT ");
     ASSERT_FALSE(port.empty());
+    // The clients join one after the other: which seat a device takes
+    // decides whose dice roll for it, and with that the whole game.
     DeviceProcess clients[2];
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         clients[i] = SpawnDevice("LanDevice.Run",
             {{"DAVIVOV_SESSION_ROLE", "lan-client"},
                 {"DAVIVOV_LAN_NETID", std::to_string(kClientIds[i])}, {"DAVIVOV_LAN_PORT", port}});
+        ASSERT_FALSE(ReadValue(clients[i], "SEATED ").empty());
+    }
     Report reports[3];
     ReadAll({&host, &clients[0], &clients[1]},
         [&](size_t device, const std::string& line) { reports[device].take(line); });
