@@ -10,26 +10,19 @@
 // finished; the short-lived effects of purchases and celebrations are left
 // out). LP_NUM_THREADS sets the rasteriser's threads.
 #include "../engine/EngineBenchGl.h"
+#include "BoardBenchSetup.h"
 
 #include "board/BoardManager.h"
 #include "board/IBoardPlayHost.h"
 #include "board/ITokenHost.h"
 #include "board/scene/BasePrograms.h"
 #include "board/scene/SceneManager.h"
-#include "engine/txbuffer/TXBufferAllocator.h"
-#include "engine/txbuffer/TXBufferObject.h"
 #include "engine/txfile/TXFileManager.h"
-#include "engine/txfile/TXResourceManager.h"
 #include "engine/txscene/TXSceneGraph.h"
 #include "engine/txscreen/TXDeviceInfo.h"
 #include "engine/txutility/TXUtil.h"
-#include "files/localization/ILanguageSource.h"
-#include "files/localization/LocalizationManager.h"
-#include "platform/os/StoragePaths.h"
 #include "rules/NetGame.h"
 #include "rules/Player.h"
-#include "rules/RulePackHeader.h"
-#include "shell/catalogue/ResourceManager.h"
 #include "shell/content/ContentManager.h"
 #include "shell/game/app/ShaderManager.h"
 
@@ -44,11 +37,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr int kStateTurn = 16;
-
-class English : public Qorv::Localization::ILanguageSource {
-public:
-    const char* GetLanguage() override { return "en"; }
-};
 
 // The game flow as far as the board asks it while tokens walk and dice fly.
 class QuietHosts : public IBoardPlayHost, public ITokenHost {
@@ -123,16 +111,7 @@ struct RunningBoard {
         if (gl.renderer == nullptr)
             return;
         tarnex::TXUtil::seedForReplay(5, 5);
-        Platform::Os::StoragePaths::SetBundleDirectory(DAVIVOV_BUNDLE_DIR);
-        Qorv::VantryDavivov::ResourceManager::Get()->Refresh();
-        static English english;
-        Qorv::Localization::LocalizationManager::GetInstance(&english, nullptr, nullptr, nullptr);
-        ContentManager* content
-            = ContentManager::instantiate(DAVIVOV_BUNDLE_DIR, DAVIVOV_BUNDLE_DIR);
-        tarnex::TXResourceManager::instantiate();
-        tarnex::TXBufferAllocator::init(
-            400000, 1300000, 1200000, tarnex::TXBufferObject::kGLBuffers, 1);
-        tarnex::TXDeviceInfo::s_nativeScreenHeight = int(EngineBench::kHeight);
+        ContentManager* content = StartBoardBench();
         tarnex::TXDeviceInfo::s_orient = tarnex::kOrientationLandscape;
         tarnex::TXDeviceInfo::s_screenRatio = 16.0f / 9.0f;
         // The programs as the game view starts them.
@@ -146,15 +125,7 @@ struct RunningBoard {
         scene = std::make_unique<SceneManager>(&graph);
         board = std::make_unique<BoardManager>();
         game.setBoardManager(board.get());
-        uint16_t version = 0;
-        uint32_t offset = 0;
-        int32_t size = 0;
-        std::unique_ptr<uint8_t[]> pack(
-            content->loadContent(ContentManager::kDlcRulePack, "Devavor", version, offset, &size));
-        RulePackHeader header;
-        if (pack == nullptr
-            || !loadRulePack(
-                reinterpret_cast<const char*>(pack.get()), size_t(size), header, *board, game))
+        if (!LoadBundleRulePack(*content, *board, game))
             return;
         const char* const tokens[4] = {"Hat", "Car", "Dog", "Cat"};
         game.setNumPlayers(4);

@@ -2,20 +2,15 @@
 // context: the time of each of the loader's six steps, as counters of one
 // run (compare the steps with each other), and the whole load.
 #include "../engine/EngineBenchGl.h"
+#include "BoardBenchSetup.h"
 
 #include "board/BoardManager.h"
 #include "board/scene/SceneManager.h"
 #include "engine/txbuffer/TXBufferAllocator.h"
-#include "engine/txbuffer/TXBufferObject.h"
 #include "engine/txfile/TXFileManager.h"
 #include "engine/txfile/TXResourceManager.h"
 #include "engine/txscene/TXSceneGraph.h"
-#include "engine/txscreen/TXDeviceInfo.h"
-#include "files/localization/ILanguageSource.h"
-#include "files/localization/LocalizationManager.h"
-#include "platform/os/StoragePaths.h"
 #include "rules/NetGame.h"
-#include "rules/RulePackHeader.h"
 #include "shell/catalogue/ResourceManager.h"
 #include "shell/content/ContentManager.h"
 
@@ -29,41 +24,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class English : public Qorv::Localization::ILanguageSource {
-public:
-    const char* GetLanguage() override { return "en"; }
-};
-
 void BM_BoardLoadingSteps(benchmark::State& state)
 {
     if (EngineBench::SharedGl().renderer == nullptr) {
         state.SkipWithError("no headless GL");
         return;
     }
-    Platform::Os::StoragePaths::SetBundleDirectory(DAVIVOV_BUNDLE_DIR);
-    Qorv::VantryDavivov::ResourceManager::Get()->Refresh();
-    static English english;
-    Qorv::Localization::LocalizationManager::GetInstance(&english, nullptr, nullptr, nullptr);
-    ContentManager* content = ContentManager::instantiate(DAVIVOV_BUNDLE_DIR, DAVIVOV_BUNDLE_DIR);
-    tarnex::TXResourceManager::instantiate();
-    tarnex::TXBufferAllocator::init(
-        400000, 1300000, 1200000, tarnex::TXBufferObject::kGLBuffers, 1);
-    tarnex::TXDeviceInfo::s_nativeScreenHeight = int(EngineBench::kHeight);
+    ContentManager* content = StartBoardBench();
     tarnex::TXSceneGraph graph;
     graph.init();
     SceneManager scene(&graph);
     NetGame game;
     auto board = std::make_unique<BoardManager>();
     game.setBoardManager(board.get());
-    uint16_t version = 0;
-    uint32_t offset = 0;
-    int32_t size = 0;
-    std::unique_ptr<uint8_t[]> pack(
-        content->loadContent(ContentManager::kDlcRulePack, "Devavor", version, offset, &size));
-    RulePackHeader header;
-    if (pack == nullptr
-        || !loadRulePack(
-            reinterpret_cast<const char*>(pack.get()), size_t(size), header, *board, game)) {
+    if (!LoadBundleRulePack(*content, *board, game)) {
         state.SkipWithError("the bundle's rule pack did not load");
         return;
     }
