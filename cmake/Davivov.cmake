@@ -105,3 +105,17 @@ function(davivov_fuzz name)
     set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 900)
   endif()
 endfunction()
+
+# davivov_test_fonts(<dir>): copies the faces that the text tests, fuzz
+# targets and benchmarks open (Debian's DejaVu packages) into <dir>, so that
+# nothing scans the system's font folders.
+function(davivov_test_fonts dir)
+  set(faces DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSans-Oblique.ttf DejaVuSansMono.ttf)
+  foreach(face ${faces})
+    set(source /usr/share/fonts/truetype/dejavu/${face})
+    if(NOT EXISTS ${source})
+      message(FATAL_ERROR "${source} is missing: run scripts/install-deps")
+    endif()
+    file(COPY ${source} DESTINATION ${dir})
+  endforeach()
+endfunction()
