@@ -119,9 +119,12 @@ private:
     bool ReadLigatures(unsigned position, OTFLookupSubTableGsub& subTable);
     bool ReadLigatureSet(OTFLigatureSet& set, unsigned position);
     bool ReadContext(unsigned position, OTFLookupSubTableGsub& subTable);
-    bool ReadClassRule(OTFClassRule& rule, unsigned position);
+    template <typename Rule>
+    bool ReadRuleSets(OTFArray<OTFRuleSet<Rule>>& sets, unsigned position, uint64_t countAt);
+    bool ReadRule(OTFClassRule& rule, unsigned position);
+    bool ReadRule(OTFChainClassRule& rule, unsigned position);
+    bool ReadOptionalClassDef(OTFClassDef& classDef, unsigned position, uint16_t offset);
     bool ReadChainContext(unsigned position, OTFLookupSubTableGsub& subTable);
-    bool ReadChainClassRule(OTFChainClassRule& rule, unsigned position);
     bool ReadSubstRecords(
         OTFArray<OTFSubstLookupRecord>& records, uint64_t position, uint32_t count, uint32_t input);
     bool ReadSubTableCoverage(OTFLookupSubTableGsub& subTable, unsigned position, unsigned type);

@@ -300,16 +300,18 @@ bool OTF::ReadLigatureSet(OTFLigatureSet& set, unsigned position)
     return !m_bBad;
 }
 
-bool OTF::ReadContext(unsigned position, OTFLookupSubTableGsub& subTable)
+// Class sets of a context sub-table: the set count at `countAt`, the set
+// offsets after it (0: a set without rules), each set's rule offsets.
+template <typename Rule>
+bool OTF::ReadRuleSets(OTFArray<OTFRuleSet<Rule>>& sets, unsigned position, uint64_t countAt)
 {
-    const uint16_t classDefOffset = U16(position + 4ull);
-    const uint16_t count = U16(position + 6ull);
-    if (!InTable(position + 8ull, 2ull * count) || !Allocate(subTable.mClassSets, count)) {
+    const uint16_t count = U16(countAt);
+    if (!InTable(countAt + 2, 2ull * count) || !Allocate(sets, count)) {
         return Fail();
     }
     for (uint32_t i = 0; i < count && !m_bBad; ++i) {
-        OTFRuleSet<OTFClassRule>& set = subTable.mClassSets[i];
-        set.mOffset = U16(position + 8ull + 2ull * i);
+        OTFRuleSet<Rule>& set = sets[i];
+        set.mOffset = U16(countAt + 2 + 2ull * i);
         if (set.mOffset == 0) {
             continue;
         }
@@ -320,16 +322,26 @@ bool OTF::ReadContext(unsigned position, OTFLookupSubTableGsub& subTable)
         }
         for (uint32_t j = 0; j < ruleCount && !m_bBad; ++j) {
             set.mRules[j].mOffset = U16(at + 2 + 2ull * j);
-            ReadClassRule(set.mRules[j], static_cast<unsigned>(at + set.mRules[j].mOffset));
+            ReadRule(set.mRules[j], static_cast<unsigned>(at + set.mRules[j].mOffset));
         }
-    }
-    if (!m_bBad && classDefOffset != 0) {
-        ReadClassDef(subTable.mClassDef, position + classDefOffset);
     }
     return !m_bBad;
 }
 
-bool OTF::ReadClassRule(OTFClassRule& rule, unsigned position)
+bool OTF::ReadOptionalClassDef(OTFClassDef& classDef, unsigned position, uint16_t offset)
+{
+    return m_bBad || offset == 0 || ReadClassDef(classDef, position + offset);
+}
+
+bool OTF::ReadContext(unsigned position, OTFLookupSubTableGsub& subTable)
+{
+    const uint16_t classDefOffset = U16(position + 4ull);
+    ReadRuleSets(subTable.mClassSets, position, position + 6ull);
+    ReadOptionalClassDef(subTable.mClassDef, position, classDefOffset);
+    return !m_bBad;
+}
+
+bool OTF::ReadRule(OTFClassRule& rule, unsigned position)
 {
     rule.mGlyphCount = U16(position);
     const uint16_t substCount = U16(position + 2ull);
@@ -347,39 +359,14 @@ bool OTF::ReadChainContext(unsigned position, OTFLookupSubTableGsub& subTable)
     const uint16_t backtrackOffset = U16(position + 4ull);
     const uint16_t inputOffset = U16(position + 6ull);
     const uint16_t lookaheadOffset = U16(position + 8ull);
-    const uint16_t count = U16(position + 10ull);
-    if (!InTable(position + 12ull, 2ull * count) || !Allocate(subTable.mChainClassSets, count)) {
-        return Fail();
-    }
-    for (uint32_t i = 0; i < count && !m_bBad; ++i) {
-        OTFRuleSet<OTFChainClassRule>& set = subTable.mChainClassSets[i];
-        set.mOffset = U16(position + 12ull + 2ull * i);
-        if (set.mOffset == 0) {
-            continue;
-        }
-        const uint64_t at = uint64_t(position) + set.mOffset;
-        const uint16_t ruleCount = U16(at);
-        if (!InTable(at + 2, 2ull * ruleCount) || !Allocate(set.mRules, ruleCount)) {
-            return Fail();
-        }
-        for (uint32_t j = 0; j < ruleCount && !m_bBad; ++j) {
-            set.mRules[j].mOffset = U16(at + 2 + 2ull * j);
-            ReadChainClassRule(set.mRules[j], static_cast<unsigned>(at + set.mRules[j].mOffset));
-        }
-    }
-    if (!m_bBad && backtrackOffset != 0) {
-        ReadClassDef(subTable.mBacktrackClassDef, position + backtrackOffset);
-    }
-    if (!m_bBad && inputOffset != 0) {
-        ReadClassDef(subTable.mClassDef, position + inputOffset);
-    }
-    if (!m_bBad && lookaheadOffset != 0) {
-        ReadClassDef(subTable.mLookaheadClassDef, position + lookaheadOffset);
-    }
+    ReadRuleSets(subTable.mChainClassSets, position, position + 10ull);
+    ReadOptionalClassDef(subTable.mBacktrackClassDef, position, backtrackOffset);
+    ReadOptionalClassDef(subTable.mClassDef, position, inputOffset);
+    ReadOptionalClassDef(subTable.mLookaheadClassDef, position, lookaheadOffset);
     return !m_bBad;
 }
 
-bool OTF::ReadChainClassRule(OTFChainClassRule& rule, unsigned position)
+bool OTF::ReadRule(OTFChainClassRule& rule, unsigned position)
 {
     uint64_t at = position;
     const uint16_t backtrackCount = U16(at);

@@ -98,6 +98,9 @@ private:
         std::equal_to<uint16_t>, TextStlAllocator<std::pair<const uint16_t, GlyphMetrics>>>;
 
     bool HasFace() const;
+    template <typename Char>
+    uint32_t MapChars(const Char* chars, uint32_t count, uint16_t* ids, bool useReplacement,
+        uint32_t stride, bool writeInvalid);
     int OpenInternal();
     void ReadFamilyName();
     void ReadStyle();

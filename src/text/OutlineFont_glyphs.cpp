@@ -6,7 +6,9 @@
 #include "text/OutlineFont.h"
 #include "text/TextLibrary.h"
 
+#include <cstring>
 #include <new>
+#include <type_traits>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -27,21 +29,27 @@ GlyphMetrics SlotMetrics(const FT_GlyphSlot slot)
     return metrics;
 }
 
+} // namespace
+
+// Produced ids go every `stride` bytes, or only count with a null array.
 template <typename Char>
-uint32_t MapChars(FT_Face face, const Char* chars, uint32_t count, uint16_t* ids, uint32_t stride,
-    const auto& produce)
+uint32_t OutlineFont::MapChars(const Char* chars, uint32_t count, uint16_t* ids,
+    bool useReplacement, uint32_t stride, bool writeInvalid)
 {
-    uint16_t scratch = 0;
+    if (!gFTLibrary || !HasFace() || count < 1 || !chars) {
+        return 0;
+    }
+    FT_Face face = m_pFaceData->mpFace;
     auto* out = reinterpret_cast<uint8_t*>(ids);
     uint32_t written = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        const char16_t c = static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(chars[i]));
+        const auto c = static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(chars[i]));
         uint16_t id = 0;
-        if (!produce(FT_Get_Char_Index(face, c), c, id)) {
+        if (!ProduceGlyphId(FT_Get_Char_Index(face, c), c, useReplacement, writeInvalid, id)) {
             continue;
         }
-        *(out ? reinterpret_cast<uint16_t*>(out) : &scratch) = id;
         if (out) {
+            std::memcpy(out, &id, sizeof id);
             out += stride;
         }
         ++written;
@@ -49,30 +57,16 @@ uint32_t MapChars(FT_Face face, const Char* chars, uint32_t count, uint16_t* ids
     return written;
 }
 
-} // namespace
-
 uint32_t OutlineFont::GetGlyphIds(const char16_t* chars, uint32_t count, uint16_t* ids,
     bool useReplacement, uint32_t idStride, bool writeInvalid)
 {
-    if (!gFTLibrary || !HasFace() || count < 1 || !chars) {
-        return 0;
-    }
-    return MapChars(m_pFaceData->mpFace, chars, count, ids, idStride,
-        [&](uint32_t glyph, char16_t c, uint16_t& id) {
-            return ProduceGlyphId(glyph, c, useReplacement, writeInvalid, id);
-        });
+    return MapChars(chars, count, ids, useReplacement, idStride, writeInvalid);
 }
 
 uint32_t OutlineFont::GetGlyphIds(const char* chars, uint32_t count, uint16_t* ids,
     bool useReplacement, uint32_t idStride, bool writeInvalid)
 {
-    if (!gFTLibrary || !HasFace() || count < 1 || !chars) {
-        return 0;
-    }
-    return MapChars(m_pFaceData->mpFace, chars, count, ids, idStride,
-        [&](uint32_t glyph, char16_t c, uint16_t& id) {
-            return ProduceGlyphId(glyph, c, useReplacement, writeInvalid, id);
-        });
+    return MapChars(chars, count, ids, useReplacement, idStride, writeInvalid);
 }
 
 bool OutlineFont::IsCharSupported(char16_t c, Script)

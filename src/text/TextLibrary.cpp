@@ -27,6 +27,8 @@ FT_Memory sFreeTypeMemory = nullptr;
 
 FontServer* sCurrentFontServer = nullptr;
 FontServer* sOwnFontServer = nullptr;
+// The allocator the library's own server came from (the library allocator may change).
+Allocator::ICoreAllocator* sOwnFontServerAllocator = nullptr;
 StyleManager* sCurrentStyleManager = nullptr;
 
 StyleManager& DefaultStyleManager()
@@ -41,7 +43,8 @@ void DestroyOwnFontServer()
     sOwnFontServer = nullptr;
     server->Shutdown();
     server->~FontServer();
-    GetLibraryAllocator()->Free(server, 0);
+    sOwnFontServerAllocator->Free(server, 0);
+    sOwnFontServerAllocator = nullptr;
 }
 
 void FreeEffectImages()
@@ -177,11 +180,13 @@ FontServer* GetFontServer(bool create)
         return sCurrentFontServer;
     }
     if (!sOwnFontServer) {
-        void* memory = GetLibraryAllocator()->Alloc(sizeof(FontServer), nullptr, 0);
+        Allocator::ICoreAllocator* allocator = GetLibraryAllocator();
+        void* memory = allocator->Alloc(sizeof(FontServer), nullptr, 0);
         if (!memory) {
             return nullptr;
         }
         sOwnFontServer = new (memory) FontServer(nullptr);
+        sOwnFontServerAllocator = allocator;
     }
     sCurrentFontServer = sOwnFontServer;
     sOwnFontServer->Init();

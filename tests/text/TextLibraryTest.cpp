@@ -168,9 +168,14 @@ TEST(TextLibrary, LibraryOwnedFontServer)
     EXPECT_EQ(GetFontServer(true), &mine);
     EXPECT_EQ(SetFontServer(nullptr), &mine);
 
-    // A new own server lives until the library shuts down.
-    ASSERT_NE(GetFontServer(true), nullptr);
+    // A new own server lives until the library shuts down, and goes back to
+    // the allocator it came from.
     Shutdown();
+    ASSERT_NE(GetFontServer(true), nullptr);
+    CountingAllocator later;
+    SetAllocator(&later);
+    Shutdown();
+    SetAllocator(&allocator);
     EXPECT_EQ(GetFontServer(false), nullptr);
     EXPECT_EQ(CallRecord::Count("FontServer::~FontServer("), 2);
     EXPECT_EQ(allocator.Live(), 0u);
