@@ -238,6 +238,7 @@ TEST_F(CoreLifeCycleTest, ALateRegistrationCatchesUpAndAReplacedOneWindsDown)
 
 TEST_F(CoreLifeCycleTest, InvalidRegistrationsAreRefusedWithAFatalMessage)
 {
+    KorrinBaseCore::getInstance(); // the log writes once a core configured it
     KorrinComponentManager manager;
     testing::internal::CaptureStdout();
     manager.registerComponent(std::make_shared<Bare>(), "");
@@ -324,8 +325,8 @@ TEST_F(CoreLifeCycleTest, TheConfigurationComesFromTheInformationFileOrIsLiveWit
         const std::shared_ptr<KorrinBaseCore> core = KorrinBaseCore::getInstance();
         const std::string output = testing::internal::GetCapturedStdout();
         EXPECT_EQ(core->configuration(), c.configuration);
-        EXPECT_EQ(SdkTest::Occurrences(output,
-                      "KRN_WARN> Cannot find valid KorrinConfiguration from main info plist"),
+        EXPECT_EQ(SdkTest::Occurrences(
+                      output, "Cannot find valid KorrinConfiguration from main info plist"),
             c.warnings);
     }
 }

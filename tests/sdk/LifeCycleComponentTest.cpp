@@ -64,14 +64,19 @@ TEST_F(LifeCycleComponentTest, ActiveAndInactiveReachObserversButNeverTheCore)
     EXPECT_EQ(events->mLog.size(), 4u);
 }
 
-TEST_F(LifeCycleComponentTest, TerminateDropsTheObserversAndUnhooks)
+// What the core's components left for the main thread goes with the core.
+TEST_F(LifeCycleComponentTest, TerminateDropsTheObserversUnhooksAndDropsQueuedWork)
 {
     const std::shared_ptr<KorrinBaseCore> core = Launch();
     auto events = std::make_shared<Events>();
     LifeCycle(core)->registerApplicationLifecycleObserver(events);
+    bool ran = false;
+    MainQueue::async([&ran] { ran = true; });
     NotificationCenter::defaultCenter().post(UIApplicationWillTerminateNotification);
     EXPECT_EQ(core->state(), KorrinBaseCore::kStateDead);
     EXPECT_EQ(events.use_count(), 1);
+    mLoop.RunOnce();
+    EXPECT_FALSE(ran);
     for (const char* name :
         {UIApplicationDidFinishLaunchingNotification, UIApplicationDidEnterBackgroundNotification,
             UIApplicationWillEnterForegroundNotification, UIApplicationWillResignActiveNotification,

@@ -9,6 +9,7 @@
 #include "sdk/KorrinPersistenceService.h"
 #include "sdk/foundation/Archiver.h"
 #include "sdk/foundation/Dictionary.h"
+#include "sdk/foundation/MainRunLoop.h"
 
 #include <fstream>
 #include <iterator>
@@ -66,6 +67,7 @@ TEST_F(SdkInGame, TheSdkFollowsTheGameFromLaunchToQuit)
     Frames(1);
     EXPECT_EQ(core->state(), KorrinBaseCore::kStateDead);
     EXPECT_EQ(KorrinBaseCore::getInstance(), nullptr);
+    EXPECT_EQ(Korrin::Foundation::MainRunLoop::current(), nullptr) << "its timers went with it";
     EXPECT_EQ(Stored(kKorrinPersistenceStorageCache, "k"), Value("just before quitting"));
 }
 
