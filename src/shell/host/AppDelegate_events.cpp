@@ -2,7 +2,6 @@
 #include "shell/host/AppDelegate.h"
 
 #include "platform/notify/HostNotification.h"
-#include "sdk/KorrinApplicationLifeCycle.h"
 #include "sdk/KorrinPushNotification.h"
 #include "shell/framework/host/EAGLView.h"
 #include "shell/framework/message/Message.h"
@@ -92,8 +91,7 @@ void AppDelegate::HandleHostEvent(const Platform::Input::HostEvent& event)
 
 void AppDelegate::didReceiveRemoteNotification(const Platform::Notify::HostPushPayload* payload)
 {
-    KorrinApplicationLifeCycle::getComponent()->notifyPushNotificationReceivedWithApplication(
-        this, payload);
+    TellSdkPushReceived(payload);
     if (mDispatcher == nullptr || payload == nullptr)
         return;
     auto* message = NewMessage<MessageNotification>(mAllocator);
@@ -166,8 +164,7 @@ bool AppDelegate::handleOpenURL(const Platform::Notify::HostUrl* url)
 bool AppDelegate::openURL(
     const Platform::Notify::HostUrl* url, const char* sourceApplication, const void* annotation)
 {
-    KorrinApplicationLifeCycle::getComponent()->notifyApplicationOpenedByUrlWithApplication(
-        this, url ? url->absoluteString.c_str() : "", sourceApplication, annotation);
+    TellSdkUrlOpened(url, sourceApplication, annotation);
     return handleOpenURL(url);
 }
 
