@@ -65,7 +65,7 @@ TEST(AudioDecoders, RegistryOrderAndSecondRegistration)
     for (DecoderDesc* d = registry->mpHead; d; d = d->mpRegistryLink) {
         order += IdText(d->mId) + " ";
     }
-    EXPECT_EQ(order, "Qsp0 PFN0 P8U0 P8S0 P2L0 P2B0 P6L0 P6B0 F3L0 F3B0 Xas1 ");
+    EXPECT_EQ(order, "Qsp0 PFN0 P8U0 P8S0 P2L0 P2B0 P6L0 P6B0 F3L0 F3B0 MP30 L32S L32P QL31 Xas1 ");
     unsigned count = registry->mCount;
     EXPECT_EQ(registry->RegisterDecoder(Xas1DecDesc()), Xas1DecDesc());
     EXPECT_EQ(registry->mCount, count);
