@@ -205,6 +205,11 @@ std::vector<int16_t> TransientSignal(
     return out;
 }
 
+std::string IdText(uint32_t id)
+{
+    return std::string {char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
+}
+
 double SnrDb(const std::vector<float>& want, const std::vector<float>& got, size_t from, size_t n)
 {
     double signal = 0.0, noise = 0.0;

@@ -42,6 +42,9 @@ std::vector<int16_t> ChirpSignal(unsigned frames, unsigned channels, unsigned ra
 std::vector<int16_t> TransientSignal(
     unsigned frames, unsigned channels, unsigned rate, uint32_t seed);
 
+// The four characters of a kind's id.
+std::string IdText(uint32_t id);
+
 // Signal-to-noise ratio in dB of `got` against `want` over [from, from + n).
 double SnrDb(const std::vector<float>& want, const std::vector<float>& got, size_t from, size_t n);
 
