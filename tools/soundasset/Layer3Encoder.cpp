@@ -453,6 +453,19 @@ bool Layer3Encoder::Encode(const int16_t* interleaved, unsigned frames, unsigned
             std::vector<uint8_t>& data = out->mData;
             if (settings.mForm == Form::kVersion1) {
                 data.push_back(0); // no sample section
+            } else if (settings.mbDropDelay && b < 2) {
+                // Mode 0: the sub-block gives its samples from `position` on.
+                uint32_t bytes = uint32_t(w.mBytes.size());
+                uint32_t position = b == 0 ? kGranule : kStartUpDelay - kGranule;
+                if (bytes > 1023) {
+                    return false;
+                }
+                uint32_t head = 0x8000u | (pair == 2 ? 0x4000u : 0u) | ((bytes + 6) & 0xFFF);
+                uint32_t extension = position << 20 | bytes;
+                for (uint32_t v : {head >> 8, head, extension >> 24, extension >> 16,
+                         extension >> 8, extension}) {
+                    data.push_back(uint8_t(v));
+                }
             } else {
                 uint32_t size = uint32_t(w.mBytes.size()) + 2;
                 uint32_t head = (pair == 2 ? 0x4000u : 0u) | (size & 0xFFF);

@@ -25,6 +25,10 @@ public:
     struct Settings {
         Form mForm = Form::kVersion1;
         unsigned mBitRate = 96000; // bits per second for all channels together
+        // Version 2: the first two sub-blocks drop the start-up delay themselves
+        // (mode 0 extensions that keep their last 0 and 47 samples), the form
+        // that L32S counts with; without it the stream keeps the delay (L32P).
+        bool mbDropDelay = false;
     };
 
     struct Encoded {
