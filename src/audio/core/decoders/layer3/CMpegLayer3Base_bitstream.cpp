@@ -173,12 +173,10 @@ bool CMpegLayer3Base::HuffmanDecode(
     const uint16_t* longBands = Layer3Data::kLongBands[mSfIndex];
     const uint8_t* shortBands = Layer3Data::kShortBands[mSfIndex];
     unsigned big = 2u * gi->mBigValues;
-    if (big > kLines) {
-        if (strict) {
-            return false;
-        }
-        big = kLines;
+    if (strict && (big > kLines || end > bits.End() * 8)) {
+        return false; // more lines than a granule, or more bits than the data holds
     }
+    big = big < kLines ? big : kLines;
     unsigned region1, region2;
     if (gi->mWindowSwitching) {
         region1 = gi->mBlockType == 2 && !gi->mMixed ? 3u * shortBands[3] : longBands[8];
