@@ -37,18 +37,32 @@ void CMpegLayer3Base::FreeState()
 
 namespace {
 
-// |x|^(4/3) x 2^(q/4) with the sign of x.
-inline float Requantize(int32_t x, float scale, const Layer3Tables& t)
-{
-    uint32_t a = uint32_t(x < 0 ? -x : x);
-    float magnitude = a < 32 ? t.mPow43[a] : float(a) * std::cbrt(float(a));
-    float v = magnitude * scale;
-    return x < 0 ? -v : v;
-}
-
+// 2^(q/4); q runs from about -400 (the smallest gain less the largest scale
+// factors) to 45.
 inline float QuarterPower(int q, const Layer3Tables& t)
 {
-    return std::ldexp(t.mQuarter[q & 3], q >> 2);
+    int i = q - Layer3Tables::kPowerLow;
+    i = i < 0 ? 0 : i > 1279 ? 1279 : i;
+    return t.mQuarterPower[i];
+}
+
+// Lines [begin, end) of one scale: |x|^(4/3) x scale with the sign of x;
+// lines at or past `limit` are 0.
+void Requantize(const int32_t* values, float* out, unsigned begin, unsigned end, unsigned limit,
+    float scale, const Layer3Tables& t)
+{
+    unsigned stop = end < limit ? end : limit;
+    unsigned i = begin;
+    for (; i < stop; ++i) {
+        int32_t x = values[i];
+        uint32_t a = uint32_t(x < 0 ? -x : x);
+        float magnitude = a < 32 ? t.mPow43[a] : float(a) * std::cbrt(float(a));
+        float v = magnitude * scale;
+        out[i] = x < 0 ? -v : v;
+    }
+    for (; i < end; ++i) {
+        out[i] = 0.0f;
+    }
 }
 
 } // namespace
@@ -72,9 +86,7 @@ void CMpegLayer3Base::Dequantize(unsigned channel, const GranuleInfo* gi)
         unsigned factor = b < 21 ? sf.mLong[b] + pre : 0;
         float scale = QuarterPower(gain - shift * int(factor), t);
         unsigned end = longBands[b + 1] < longEnd ? longBands[b + 1] : longEnd;
-        for (unsigned i = longBands[b]; i < end; ++i) {
-            out[i] = i < limit ? Requantize(mValues[i], scale, t) : 0.0f;
-        }
+        Requantize(mValues, out, longBands[b], end, limit, scale, t);
     }
     if (!shortBlocks) {
         return;
@@ -84,11 +96,8 @@ void CMpegLayer3Base::Dequantize(unsigned channel, const GranuleInfo* gi)
         for (unsigned w = 0; w < 3; ++w) {
             unsigned factor = b < 12 ? sf.mShort[w][b] : 0;
             int q = gain - 8 * int(gi->mSubblockGain[w]) - shift * int(factor);
-            float scale = QuarterPower(q, t);
             unsigned start = 3 * shortBands[b] + w * width;
-            for (unsigned i = start; i < start + width; ++i) {
-                out[i] = i < limit ? Requantize(mValues[i], scale, t) : 0.0f;
-            }
+            Requantize(mValues, out, start, start + width, limit, QuarterPower(q, t), t);
         }
     }
 }

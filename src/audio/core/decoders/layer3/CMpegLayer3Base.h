@@ -50,6 +50,9 @@ public:
     static constexpr unsigned kStateBytes = 4608; // per channel
     static constexpr unsigned kStateFloats = kStateBytes / 4;
     static constexpr unsigned kNoIntensity = 7;
+    // The synthesis history: two banks of 16 rows.
+    static constexpr unsigned kHistoryRow = 18;
+    static constexpr unsigned kHistoryBank = 16 * kHistoryRow;
 
     struct StereoTemp {
         int32_t mPosition[kLines];

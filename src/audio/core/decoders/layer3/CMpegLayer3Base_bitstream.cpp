@@ -147,7 +147,7 @@ void CMpegLayer3Base::ReadScaleFactors(
 
 namespace {
 
-inline unsigned DecodeSymbol(Layer3BitReader& bits, const uint32_t* lookup)
+[[gnu::always_inline]] inline unsigned DecodeSymbol(Layer3BitReader& bits, const uint32_t* lookup)
 {
     unsigned width = Layer3Data::kLookupBits;
     uint32_t e = lookup[bits.Peek(width)];

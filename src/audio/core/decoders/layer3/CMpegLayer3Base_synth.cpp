@@ -2,8 +2,10 @@
 // go through a fast 32-point cosine transform A[m] = sum_k S[k] cos(m (2k + 1)
 // pi / 64); the standard's 64-value matrixing output V is A read forwards or
 // backwards with signs (V[i] = A[16 + i] for i <= 16, -A[48 - i] up to 47,
-// -A[i - 48] above), so the history keeps A of the last 16 slots (512 of its
-// 576 floats) and the windowing reads the halves it needs.
+// -A[i - 48] above). The windowing takes the slots of even age in their
+// upper half and those of odd age in their lower half, so the history keeps
+// both halves of the last 16 slots, and output j and output 32 - j are summed
+// together from the same forward reads.
 #include "audio/core/decoders/layer3/CMpegLayer3Base.h"
 
 #include "audio/core/decoders/layer3/Layer3Tables.h"
@@ -68,26 +70,45 @@ void CMpegLayer3Base::PolySynth(
             }
         }
     }
+    // Two banks of 16 rows of 18 floats: bank 0 row r holds A[16 + m] and
+    // bank 1 row r holds A[16 - m] (m = 0..15, and A[0] at 16), so that both
+    // halves of every output read their rows forwards.
+    float* upper = history;
+    float* lower = history + kHistoryBank;
     unsigned ph = phase & 15;
     for (unsigned slot = 0; slot < 18; ++slot) {
         ph = (ph - 1) & 15;
-        Dct<32>(scratch + 32 * slot, history + 32 * ph, t);
-        float acc[32] = {};
+        float a[32];
+        Dct<32>(scratch + 32 * slot, a, t);
+        float* up = upper + kHistoryRow * ph;
+        float* low = lower + kHistoryRow * ph;
+        for (unsigned m = 0; m < 16; ++m) {
+            up[m] = a[16 + m];
+            low[m] = a[16 - m];
+        }
+        low[16] = a[0];
+        float front[16] = {}, back[16] = {};
+        float middle = 0.0f;
         for (unsigned i = 0; i < 8; ++i) {
-            const float* even = history + 32 * ((ph + 2 * i) & 15);
-            const float* odd = history + 32 * ((ph + 2 * i + 1) & 15);
+            const float* even = upper + kHistoryRow * ((ph + 2 * i) & 15);
+            const float* odd = lower + kHistoryRow * ((ph + 2 * i + 1) & 15);
             const float* we = t.mWinEven[i];
             const float* wo = t.mWinOdd[i];
-            for (unsigned j = 0; j < 16; ++j) {
-                acc[j] += we[j] * even[16 + j] + wo[j] * odd[16 - j];
+            const float* weBack = t.mWinEvenBack[i];
+            const float* woBack = t.mWinOddBack[i];
+            for (unsigned m = 0; m < 16; ++m) {
+                front[m] += we[m] * even[m] + wo[m] * odd[m];
+                back[m] += weBack[m] * even[m] + woBack[m] * odd[m];
             }
-            acc[16] += wo[16] * odd[0];
-            for (unsigned j = 17; j < 32; ++j) {
-                acc[j] += we[j] * even[48 - j] + wo[j] * odd[j - 16];
-            }
+            middle += wo[16] * odd[16];
         }
-        for (unsigned j = 0; j < 32; ++j) {
-            out[32 * slot + j] = acc[j];
+        float* o = out + 32 * slot;
+        for (unsigned m = 0; m < 16; ++m) {
+            o[m] = front[m];
+        }
+        o[16] = middle;
+        for (unsigned m = 1; m < 16; ++m) {
+            o[32 - m] = back[m];
         }
     }
     phase = ph;

@@ -65,6 +65,20 @@ public:
 private:
     void Refill()
     {
+        uint32_t at = mNext & mMask;
+        if (mNext < mEnd && mEnd - mNext >= 8 && mMask - at >= 7) {
+            // Eight bytes at once, as many as the cache has room for.
+            const uint8_t* p = mpData + at;
+            uint64_t word = uint64_t(p[0]) << 56 | uint64_t(p[1]) << 48 | uint64_t(p[2]) << 40
+                | uint64_t(p[3]) << 32 | uint64_t(p[4]) << 24 | uint64_t(p[5]) << 16
+                | uint64_t(p[6]) << 8 | uint64_t(p[7]);
+            unsigned bytes = unsigned(64 - mCacheBits) / 8;
+            uint64_t add = bytes == 8 ? word : word >> (64 - 8 * bytes);
+            mCache |= add << (64 - mCacheBits - int(8 * bytes));
+            mNext += bytes;
+            mCacheBits += int(8 * bytes);
+            return;
+        }
         while (mCacheBits <= 56) {
             uint64_t byte = mNext < mEnd ? mpData[mNext & mMask] : 0;
             mCache |= byte << (56 - mCacheBits);

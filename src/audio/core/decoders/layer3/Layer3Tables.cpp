@@ -55,6 +55,10 @@ void BuildSynthesis(Layer3Tables& t)
             t.mWinEven[i][j] = float(j <= 16 ? even : -even);
             t.mWinOdd[i][j] = float(-odd);
         }
+        for (int m = 0; m < 16; ++m) {
+            t.mWinEvenBack[i][m] = m == 0 ? 0.0f : t.mWinEven[i][32 - m];
+            t.mWinOddBack[i][m] = m == 0 ? 0.0f : t.mWinOdd[i][32 - m];
+        }
     }
     float* scales[] = {t.mDctScale32, t.mDctScale16, t.mDctScale8, t.mDctScale4, t.mDctScale2};
     for (int level = 0, n = 32; level < 5; ++level, n /= 2) {
@@ -81,8 +85,8 @@ Layer3Tables Build()
         t.mCs[i] = float(1.0 / std::sqrt(1.0 + c * c));
         t.mCa[i] = float(c / std::sqrt(1.0 + c * c));
     }
-    for (int i = 0; i < 4; ++i) {
-        t.mQuarter[i] = float(std::pow(2.0, i / 4.0));
+    for (int i = 0; i < 1280; ++i) {
+        t.mQuarterPower[i] = float(std::pow(2.0, (i + Layer3Tables::kPowerLow) / 4.0));
     }
     BuildWindows(t);
     BuildSynthesis(t);

@@ -25,12 +25,17 @@ struct Layer3Tables {
     float mCa[8];
     // |x|^(4/3) for x = 0..31.
     float mPow43[32];
-    // 2^(i/4) for i = 0..3.
-    float mQuarter[4];
-    // The synthesis window with its signs folded in, by pairs of slots:
-    // even ages use mWinEven[i][j] = D[64i + j], odd ages mWinOdd[i][j] = D[64i + 32 + j].
+    // 2^(q/4) for q = kPowerLow .. kPowerLow + 1279, the requantization steps.
+    static constexpr int kPowerLow = -1024;
+    float mQuarterPower[1280];
+    // The synthesis window with the matrixing's signs folded in, by pairs of
+    // slots: output j (0..16) takes D[64i + j] of even ages and D[64i + 32 + j]
+    // of odd ages; output 32 - m (m = 1..15) the same entries of 32 - m, kept
+    // in the "Back" rows at m.
     float mWinEven[8][32];
     float mWinOdd[8][32];
+    float mWinEvenBack[8][16];
+    float mWinOddBack[8][16];
     // The fast 32-point cosine transform: 1 / (2 cos((2k + 1) pi / 2N)) for N = 32, 16, 8, 4, 2.
     float mDctScale32[16];
     float mDctScale16[8];
