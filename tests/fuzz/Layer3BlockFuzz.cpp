@@ -2,6 +2,7 @@
 // the kind, the channel count (1 to 6), a start offset and whether the record
 // continues a stream; the next 256 bytes serve as seek data and the rest as
 // the record's blocks. Nothing may be read outside the record.
+#include "FuzzAudio.h"
 #include "audio/core/System.h"
 #include "audio/core/decoders/DecoderKinds.h"
 #include "audio/core/decoders/DecoderRegistry.h"
@@ -15,12 +16,7 @@ namespace {
 
 using namespace Qorv::Audio::Core;
 
-System* TheSystem()
-{
-    static System* system
-        = System::CreateInstance(Qorv::Allocator::ICoreAllocator::GetDefaultAllocator(), 0x1000);
-    return system;
-}
+using FuzzAudio::TheSystem;
 
 } // namespace
 
@@ -50,18 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         reinterpret_cast<uintptr_t>(seek.data()), start, start + 6 * 576, int32_t(coded.size()),
         uint8_t(continues ? 1 : 0), 0};
     decoder->CommitBlock();
-    std::vector<float> rows(size_t(channels) * 1024);
-    SampleBuffer out {TheSystem(), rows.data(), 0, 1024, uint8_t(channels)};
-    for (int guard = 0; guard < 16; ++guard) {
-        if (DecoderBaseModule::DecodeImpl(decoder, &out, 1024) == 0) {
-            break;
-        }
-        for (float v : rows) {
-            if (!std::isfinite(v)) {
-                std::abort();
-            }
-        }
-    }
+    FuzzAudio::PullFinite(decoder, channels, 1024, 16);
     DestroyDecoder(decoder);
     return 0;
 }

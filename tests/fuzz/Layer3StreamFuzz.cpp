@@ -3,6 +3,7 @@
 // are), or random frames (each a valid header that the input picks, and as
 // many input bytes as its frame holds). A frame that cannot be decoded must
 // come out as silence, never as a read outside its record.
+#include "FuzzAudio.h"
 #include "audio/core/System.h"
 #include "audio/core/decoders/DecoderKinds.h"
 #include "audio/core/decoders/DecoderRegistry.h"
@@ -17,12 +18,7 @@ namespace {
 
 using namespace Qorv::Audio::Core;
 
-System* TheSystem()
-{
-    static System* system
-        = System::CreateInstance(Qorv::Allocator::ICoreAllocator::GetDefaultAllocator(), 0x1000);
-    return system;
-}
+using FuzzAudio::TheSystem;
 
 // Stereo, joint stereo with intensity and mid/side, mono, the lower rates,
 // MPEG-2.5 with a CRC word.
@@ -72,19 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     *block = {nullptr, nullptr, reinterpret_cast<uintptr_t>(stream.data()), 0, 0, 8 * 1152,
         int32_t(stream.size()), 0, 0};
     decoder->CommitBlock();
-    std::vector<float> rows(size_t(channels) * 1152);
-    SampleBuffer out {TheSystem(), rows.data(), 0, 1152, uint8_t(channels)};
-    for (int guard = 0; guard < 16; ++guard) {
-        int got = DecoderBaseModule::DecodeImpl(decoder, &out, 1152);
-        if (got == 0) {
-            break;
-        }
-        for (float v : rows) {
-            if (!std::isfinite(v)) {
-                std::abort();
-            }
-        }
-    }
+    FuzzAudio::PullFinite(decoder, channels, 1152, 16);
     DestroyDecoder(decoder);
     return 0;
 }

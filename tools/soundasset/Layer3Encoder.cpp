@@ -1,5 +1,7 @@
 #include "Layer3Encoder.h"
 
+#include "BitWriter.h"
+
 #include "audio/core/decoders/layer3/Layer3Data.h"
 
 #include <algorithm>
@@ -25,22 +27,6 @@ struct RateCode {
 
 const RateCode kRates[9] = {{44100, 3, 0, 0}, {48000, 3, 1, 1}, {32000, 3, 2, 2}, {22050, 2, 0, 3},
     {24000, 2, 1, 4}, {16000, 2, 2, 5}, {11025, 0, 0, 6}, {12000, 0, 1, 7}, {8000, 0, 2, 8}};
-
-class BitWriter {
-public:
-    void Put(uint32_t value, unsigned width)
-    {
-        for (int i = int(width) - 1; i >= 0; --i) {
-            if (mBits % 8 == 0) {
-                mBytes.push_back(0);
-            }
-            mBytes.back() |= uint8_t(((value >> i) & 1) << (7 - mBits % 8));
-            ++mBits;
-        }
-    }
-    std::vector<uint8_t> mBytes;
-    unsigned mBits = 0;
-};
 
 // The constant tables of the encoder.
 struct Tables {

@@ -1,5 +1,7 @@
 #include "SndAssetWriter.h"
 
+#include "BitWriter.h"
+
 #include "Layer3Encoder.h"
 #include "XasEncoder.h"
 
@@ -18,22 +20,6 @@ void Put32(std::vector<uint8_t>& out, uint32_t v)
     out.push_back(uint8_t(v >> 8));
     out.push_back(uint8_t(v));
 }
-
-class BitWriter {
-public:
-    void Put(uint32_t value, unsigned width)
-    {
-        for (int i = int(width) - 1; i >= 0; --i) {
-            if (mBits % 8 == 0) {
-                mBytes.push_back(0);
-            }
-            mBytes.back() |= uint8_t(((value >> i) & 1) << (7 - mBits % 8));
-            ++mBits;
-        }
-    }
-    std::vector<uint8_t> mBytes;
-    unsigned mBits = 0;
-};
 
 std::vector<uint8_t> EncodeChunkData(
     const int16_t* interleaved, uint32_t frames, uint32_t channels, Codec codec)

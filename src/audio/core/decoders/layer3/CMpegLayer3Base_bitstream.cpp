@@ -147,22 +147,23 @@ void CMpegLayer3Base::ReadScaleFactors(
 
 namespace {
 
+// One code word (at most 19 bits) from a filled reader.
 [[gnu::always_inline]] inline unsigned DecodeSymbol(Layer3BitReader& bits, const uint32_t* lookup)
 {
     unsigned width = Layer3Data::kLookupBits;
-    uint32_t e = lookup[bits.Peek(width)];
+    uint32_t e = lookup[bits.PeekFast(width)];
     while (!(e & Layer3Data::kLeaf)) {
-        bits.Skip(width);
+        bits.SkipFast(width);
         width = (e >> 16) & 15;
-        e = lookup[(e & 0xFFFF) + bits.Peek(width)];
+        e = lookup[(e & 0xFFFF) + bits.PeekFast(width)];
     }
-    bits.Skip((e >> 16) & 31);
+    bits.SkipFast((e >> 16) & 31);
     return e & 0xFF;
 }
 
-inline int32_t Signed(Layer3BitReader& bits, int32_t v)
+[[gnu::always_inline]] inline int32_t Signed(Layer3BitReader& bits, int32_t v)
 {
-    return v != 0 && bits.Get(1) ? -v : v;
+    return v != 0 && bits.GetFast(1) ? -v : v;
 }
 
 } // namespace
@@ -204,15 +205,16 @@ bool CMpegLayer3Base::HuffmanDecode(
         }
         unsigned linbits = table.mLinbits;
         for (; i < ends[r]; i += 2) {
+            bits.Fill(); // a pair takes at most 19 + 2 x (13 + 1) bits
             unsigned xy = DecodeSymbol(bits, table.mpLookup);
             int32_t x = int32_t(xy >> 4);
             int32_t y = int32_t(xy & 15);
             if (linbits && x == 15) {
-                x += int32_t(bits.Get(linbits));
+                x += int32_t(bits.GetFast(linbits));
             }
             x = Signed(bits, x);
             if (linbits && y == 15) {
-                y += int32_t(bits.Get(linbits));
+                y += int32_t(bits.GetFast(linbits));
             }
             y = Signed(bits, y);
             mValues[i] = x;
@@ -222,6 +224,7 @@ bool CMpegLayer3Base::HuffmanDecode(
     }
     const uint32_t* quad = Layer3Data::kQuadLookup[gi->mCount1Table & 1];
     while (i + 4 <= kLines && bits.Position() < end) {
+        bits.Fill();
         unsigned vwxy = DecodeSymbol(bits, quad);
         int32_t v = Signed(bits, int32_t(vwxy >> 3 & 1));
         int32_t w = Signed(bits, int32_t(vwxy >> 2 & 1));

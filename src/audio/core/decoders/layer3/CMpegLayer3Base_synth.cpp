@@ -30,7 +30,8 @@ template <unsigned N> const float* DctScale(const Layer3Tables& t)
 }
 
 // out[m] = sum_k in[k] cos(pi m (2k + 1) / 2N), split into even and odd halves.
-template <unsigned N> void Dct(const float* in, float* out, const Layer3Tables& t)
+template <unsigned N>
+[[gnu::always_inline]] inline void Dct(const float* in, float* out, const Layer3Tables& t)
 {
     if constexpr (N == 1) {
         out[0] = in[0];

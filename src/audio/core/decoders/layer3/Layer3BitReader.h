@@ -60,6 +60,28 @@ public:
         Skip(bit % 8);
     }
     uint32_t End() const { return mEnd; }
+
+    // Makes at least 57 bits readable; the Fast reads below then take no
+    // checks until that many have gone.
+    void Fill()
+    {
+        if (mCacheBits <= 56) {
+            Refill();
+        }
+    }
+    uint32_t PeekFast(unsigned n) const { return uint32_t(mCache >> (64 - n)); }
+    void SkipFast(unsigned n)
+    {
+        mCache <<= n;
+        mCacheBits -= int(n);
+    }
+    // 1 to 32 bits.
+    uint32_t GetFast(unsigned n)
+    {
+        uint32_t value = uint32_t(mCache >> (64 - n));
+        SkipFast(n);
+        return value;
+    }
     bool Overrun() const { return Position() > mEnd * 8; }
 
 private:
