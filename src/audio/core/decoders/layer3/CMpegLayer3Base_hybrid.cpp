@@ -52,17 +52,14 @@ void Imdct12X1(float (*in)[4], float (*out)[4])
 void Imdct36X4(float (*in)[4], float (*out)[4], const float* window)
 {
     const Layer3Tables& t = Layer3Tables::Get();
-    float y[18][4];
-    for (unsigned u = 0; u < 18; ++u) {
-        float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        for (unsigned k = 0; k < 18; ++k) {
+    // Input by input, so that the 18 sums run side by side.
+    float y[18][4] = {};
+    for (unsigned k = 0; k < 18; ++k) {
+        for (unsigned u = 0; u < 18; ++u) {
             float c = t.mImdct36[u][k];
             for (unsigned l = 0; l < 4; ++l) {
-                sum[l] += in[k][l] * c;
+                y[u][l] += in[k][l] * c;
             }
-        }
-        for (unsigned l = 0; l < 4; ++l) {
-            y[u][l] = sum[l];
         }
     }
     for (unsigned j = 0; j < 9; ++j) {
