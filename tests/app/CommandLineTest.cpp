@@ -16,16 +16,16 @@
 
 namespace {
 
-struct Run {
+struct Outcome {
     int exitCode = -1;
     std::string out;
     std::string err;
 };
 
 // Runs the executable with `args` and collects both of its outputs.
-Run RunDavivov(const std::vector<std::string>& args)
+Outcome RunDavivov(const std::vector<std::string>& args)
 {
-    Run run;
+    Outcome run;
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         return run;
@@ -110,7 +110,7 @@ TEST_F(CommandLineTest, RefusedArgumentsSayWhatIsWrongAndShowTheUsageOnStandardE
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());
-        const Run run = RunDavivov(c.args);
+        const Outcome run = RunDavivov(c.args);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.err.find(std::string("davivov: ") + c.says), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("usage: davivov"), std::string::npos);
@@ -143,7 +143,7 @@ TEST_F(CommandLineTest, FoldersThatCannotServeAreNamedWithTheReason)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
-        const Run run = RunDavivov(c.args);
+        const Outcome run = RunDavivov(c.args);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.err.find("davivov: " + c.says), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
@@ -152,7 +152,7 @@ TEST_F(CommandLineTest, FoldersThatCannotServeAreNamedWithTheReason)
 
 TEST_F(CommandLineTest, HelpGoesToStandardOutputAndTellsTheWindowResizes)
 {
-    const Run run = RunDavivov({"--help"});
+    const Outcome run = RunDavivov({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.rfind("usage: davivov", 0), 0u);
