@@ -273,10 +273,8 @@ int Game::specialSquareAction(short sq)
     BoardManager& b = board();
     if (sq == b.GetFreeRestSquareIndex())
         return payJackpot();
-    if (sq == b.GetGoToJailSquareIndex()) {
-        cur->gotoJail();
+    if (sq == b.GetGoToJailSquareIndex())
         return kAfterMoveGoToJail;
-    }
     if (!isRushBoard() && sq == b.GetIncomeTaxSquareIndex()) {
         cur->payIncomeTax(kIncomeTaxFlat);
         return kAfterMoveTax;
