@@ -164,12 +164,14 @@ void TXGLES20State::commitAttribSwitch(unsigned attribute)
         m_pGL->glDisableVertexAttribArray(attribute);
 }
 
+// A disabled array's pointer is not read by draws; enabling the array marks
+// its pointer, which is sent then.
 void TXGLES20State::commitAttribPointer(unsigned attribute)
 {
     const int location = attribLocation(attribute);
-    if (location < 0)
-        return;
     const Attrib& a = m_aAttribs[attribute];
+    if (location < 0 || !a.enabled)
+        return;
     if (location < kMaxVertexAttribs && m_bSentVertexBufferKnown) {
         SentPointer& sent = m_aSentPointers[location];
         if (sent.known && sent.buffer == m_uSentVertexBuffer && sent.attrib.pointer == a.pointer
