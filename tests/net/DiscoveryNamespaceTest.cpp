@@ -18,9 +18,13 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -43,13 +47,39 @@ bool run(const std::string& command)
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// The two namespaces, made for the suite and removed after it.
+constexpr const char* kNamespaceDir = "/run/netns";
+
+bool isMountPoint(const std::string& path)
+{
+    std::ifstream mounts("/proc/self/mountinfo");
+    std::string line;
+    while (std::getline(mounts, line)) {
+        std::istringstream fields(line);
+        std::string id, parent, device, root, point;
+        if (fields >> id >> parent >> device >> root >> point && point == path) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The two namespaces, made for the suite and removed after it. The first
+// "ip netns add" on a machine makes the namespace folder and a shared bind
+// mount of it, which "ip netns del" leaves; when the suite made them, it
+// takes them away again, unless another program's namespace is still in
+// there (the unmount is refused while one is mounted, the folder kept while
+// not empty).
 struct TestNetwork {
     std::string a, b, linkA, linkB;
     bool made = false;
+    bool hadFolder = false;
+    bool hadMount = false;
 
     TestNetwork()
     {
+        struct stat folder;
+        hadFolder = stat(kNamespaceDir, &folder) == 0;
+        hadMount = isMountPoint(kNamespaceDir);
         const std::string tag = "dvv" + std::to_string(getpid());
         a = tag + "a";
         b = tag + "b";
@@ -77,6 +107,12 @@ struct TestNetwork {
     {
         run("ip netns del " + a);
         run("ip netns del " + b);
+        if (!hadMount && isMountPoint(kNamespaceDir)) {
+            umount2(kNamespaceDir, 0);
+        }
+        if (!hadFolder) {
+            rmdir(kNamespaceDir);
+        }
     }
 };
 
