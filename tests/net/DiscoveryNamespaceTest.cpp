@@ -65,21 +65,20 @@ bool isMountPoint(const std::string& path)
 
 // The two namespaces, made for the suite and removed after it. The first
 // "ip netns add" on a machine makes the namespace folder and a shared bind
-// mount of it, which "ip netns del" leaves; when the suite made them, it
-// takes them away again, unless another program's namespace is still in
-// there (the unmount is refused while one is mounted, the folder kept while
-// not empty).
+// mount of it, which "ip netns del" leaves. Each suite run (the tests may
+// run as parallel processes) unmounts it after its own namespaces are gone;
+// the unmount is refused while any other namespace is still mounted in there,
+// and "ip netns add" makes the mount again when it is needed. The folder is
+// removed when this run made it and it is empty.
 struct TestNetwork {
     std::string a, b, linkA, linkB;
     bool made = false;
     bool hadFolder = false;
-    bool hadMount = false;
 
     TestNetwork()
     {
         struct stat folder;
         hadFolder = stat(kNamespaceDir, &folder) == 0;
-        hadMount = isMountPoint(kNamespaceDir);
         const std::string tag = "dvv" + std::to_string(getpid());
         a = tag + "a";
         b = tag + "b";
@@ -107,9 +106,8 @@ struct TestNetwork {
     {
         run("ip netns del " + a);
         run("ip netns del " + b);
-        if (!hadMount && isMountPoint(kNamespaceDir)) {
-            umount2(kNamespaceDir, 0);
-        }
+        // Parallel first adds can stack a mount each.
+        while (isMountPoint(kNamespaceDir) && umount2(kNamespaceDir, 0) == 0) { }
         if (!hadFolder) {
             rmdir(kNamespaceDir);
         }
