@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -28,7 +29,8 @@ void PrintUsage()
                 "  --seed N       seed of the random generators (default 1)\n"
                 "  --turns N      stop after N turns if nobody has won (default 2000)\n"
                 "  --bundle DIR   the application bundle (default: next to the executable)\n"
-                "  --data DIR     where saved data lives\n"
+                "  --data DIR     where saved data lives (default ~/.local/share/davivov, and\n"
+                "                 ~/.local/share/davivov-guest for --join)\n"
                 "  --headless     draw off-screen even when a display is there (off-screen\n"
                 "                 frames follow a virtual clock and run as fast as they draw)\n"
                 "  --frames DIR   write the first frame and every Nth after it as PNG into DIR\n"
@@ -90,6 +92,15 @@ const char* LanProblem(const LanOptions& lan, int roles, bool rulesOnly, int sea
     return nullptr;
 }
 
+// A device that joins keeps its own saved data beside the default one, so
+// that a host and a guest started from one home write two preference files.
+void UseGuestDataDirectory()
+{
+    const std::string data = Platform::Os::StoragePaths::DataDirectory();
+    if (!data.empty())
+        Platform::Os::StoragePaths::SetDataDirectory((data + "-guest").c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,6 +108,7 @@ int main(int argc, char** argv)
     GameRunOptions run;
     HeadlessOptions& options = run.game;
     bool rulesOnly = false;
+    bool dataGiven = false;
     int roles = 0;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -168,6 +180,7 @@ int main(int argc, char** argv)
             ++i;
         } else if (std::strcmp(arg, "--data") == 0 && next) {
             Platform::Os::StoragePaths::SetDataDirectory(next);
+            dataGiven = true;
             ++i;
         } else {
             std::fprintf(stderr, "davivov: bad argument '%s'\n", arg);
@@ -179,6 +192,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "davivov: %s\n", problem);
         return 2;
     }
+    if (run.lan.role == LanOptions::kJoin && !dataGiven)
+        UseGuestDataDirectory();
     if (rulesOnly)
         return PlayHeadlessGame(options, stdout);
     return RunGame(run, stdout);
