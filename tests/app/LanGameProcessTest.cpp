@@ -1,8 +1,8 @@
 // The davivov executable itself as two devices on loopback: one hosts a
 // two-seat game (`--headless --host`), the other joins it (`--headless
 // --join 127.0.0.1:PORT`, the port the host printed), each with its own
-// data folder. Both must tell the same game line for line, from its start
-// to the checksum of the saved game, and end with code 0.
+// data folder. Both must load the board, tell the same game line for line,
+// from its start to the checksum of the saved game, and end with code 0.
 //
 // A few turns are played here; a longer soak is run by hand with
 // DAVIVOV_LAN_TURNS set, for example
@@ -47,11 +47,16 @@ std::string DataFolder(const char* role)
 struct Told {
     std::vector<std::string> game;
     std::string checksum;
+    // The device said it has no board to show.
+    bool boardMissing = false;
 };
 
 void Keep(Told& told, std::ofstream& log, const std::string& line)
 {
     log << line << '\n';
+    if (line.find("no board-elements set") != std::string::npos
+        || line.find("the board's models lack") != std::string::npos)
+        told.boardMissing = true;
     if (told.game.empty() && line.find(" begins.") == std::string::npos)
         return;
     if (line.empty() || line[0] == '[' || line.find(".cpp(") != std::string::npos)
@@ -98,6 +103,8 @@ TEST(LanGameProcess, HostAndGuestTellOneGame)
     EXPECT_EQ(FinishDevice(guest), 0);
     EXPECT_EQ(FinishDevice(host), 0);
 
+    EXPECT_FALSE(told[0].boardMissing) << "the host loaded no board";
+    EXPECT_FALSE(told[1].boardMissing) << "the guest loaded no board";
     ASSERT_FALSE(told[0].game.empty()) << "the host's game never began";
     EXPECT_FALSE(told[0].checksum.empty()) << "the host told no checksum";
     EXPECT_EQ(told[1].checksum, told[0].checksum);
