@@ -187,6 +187,12 @@ public:
 protected:
     // For transports that carry packets in process: no sockets, no threads.
     vNetworkMgr();
+    // Ends every thread of the manager and waits for them, and empties the
+    // received queue; nothing runs on the manager afterwards. The threads
+    // call the manager's virtual operations, so a subclass that overrides
+    // one calls this first in its own destructor; the base destructor calls
+    // it again, which does nothing more.
+    void stopThreads();
 
     // Appends a packet to the tail of the received queue (caller holds s_tCmdQueueMutex).
     void appendReceived(vPacket* packet);
