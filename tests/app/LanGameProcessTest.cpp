@@ -53,7 +53,7 @@ struct Told {
 
 void Keep(Told& told, std::ofstream& log, const std::string& line)
 {
-    log << line << '\n';
+    log << line << std::endl; // kept as it comes, should the run be stopped
     if (line.find("no board-elements set") != std::string::npos
         || line.find("the board's models lack") != std::string::npos)
         told.boardMissing = true;
