@@ -13,6 +13,15 @@
 
 namespace {
 
+// A device that joins keeps its own saved data beside the default one, so
+// that a host and a guest started from one home write two preference files.
+void UseGuestDataDirectory()
+{
+    const std::string data = Platform::Os::StoragePaths::DataDirectory();
+    if (!data.empty())
+        Platform::Os::StoragePaths::SetDataDirectory((data + "-guest").c_str());
+}
+
 // "easy,hard" -> levels {kAILevelEasy, kAILevelHard}; returns the seat
 // count, or 0 when malformed.
 int ParseStrengths(const char* text, int levels[kSeats])
@@ -222,6 +231,8 @@ std::string PrepareFolders(const CommandLine& line)
     }
     if (!line.dataDirectory.empty())
         StoragePaths::SetDataDirectory(line.dataDirectory.c_str());
+    else if (line.run.lan.role == LanOptions::kJoin)
+        UseGuestDataDirectory();
     // The rules alone save nothing; the application keeps options and games.
     if (!line.rulesOnly || !line.dataDirectory.empty()) {
         const std::string data = StoragePaths::DataDirectory();
@@ -251,6 +262,8 @@ void PrintUsage(std::FILE* out)
         "  --turns N      stop after N turns if nobody has won (default 2000)\n"
         "  --bundle DIR   the application bundle (default: next to the executable)\n"
         "  --data DIR     where saved data lives; it must take files (made when missing)\n"
+        "                 (default ~/.local/share/davivov, and ~/.local/share/davivov-guest\n"
+        "                 for --join)\n"
         "  --headless     draw off-screen even when a display is there (off-screen\n"
         "                 frames follow a virtual clock and run as fast as they draw);\n"
         "                 otherwise the game opens a 1280x720 window, which can be\n"
