@@ -178,7 +178,8 @@ TEST_F(FrameUpdate, LandingOnTheGoToJailSquareJailsTheSeatAndTheTurnPassesOn)
     };
     const Case cases[] = {{0, 30, 10, false}, {3, 24, 8, false}, {3, 24, 8, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "game type " << c.gameType << (c.raised ? ", raised" : ""));
+        SCOPED_TRACE(
+            testing::Message() << "game type " << c.gameType << (c.raised ? ", raised" : ""));
         startGame(2, c.gameType);
         NetGame& g = controller->game();
         Player& p = *g.getPlayer(0);
