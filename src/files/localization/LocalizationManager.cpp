@@ -47,8 +47,16 @@ LocalizationManager::LocalizationManager(ILanguageSource* device,
     }
 }
 
+LocalizationManager::LocalizationManager(int language, Allocator::ICoreAllocator* allocator)
+    : m_device(nullptr)
+    , m_allocator(allocator)
+    , m_language(language)
+{
+}
+
 LocalizationManager::~LocalizationManager()
 {
+    delete m_fallback;
     ClearHashed();
     ClearIndexed();
 }
@@ -92,6 +100,9 @@ const char16_t* LocalizationManager::GetString(uint32_t id)
         text = found != m_map.end() ? m_text + found->second.byteOffset / 2 : nullptr;
     } else if (m_stringCount != 0) {
         text = m_strings[std::min(id, m_stringCount - 1)];
+    }
+    if (text == nullptr && m_fallback != nullptr) {
+        return m_fallback->GetString(id);
     }
     for (char16_t* c = text; c != nullptr && *c != 0; ++c) {
         if (*c == u'$' || *c == 0x00A3) {

@@ -5,7 +5,10 @@
 // replaces earlier strings with the same id. Packs carrying ids ("hashed")
 // share one text buffer; once one is loaded, every later pack joins it
 // (a pack without ids then defines ids 0..N-1). Packs without ids before
-// that fill a table where string i has id i. Main thread only, no locks.
+// that fill a table where string i has id i. Every pack read from a file
+// brings the fallback language's ("en_gb") pack of the same place along, kept
+// apart: an id the current language's packs lack answers with its text.
+// Main thread only, no locks.
 
 #include "core/allocator/ICoreAllocator.h"
 #include "files/localization/ILanguageSource.h"
@@ -15,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace Qorv::Localization {
 
@@ -56,14 +60,16 @@ public:
     // in place of its "%s" ("%%" is a percent sign; nothing else is
     // converted). Else: bundle resource directory + `folder` +
     // "strings_<code>.dat". Returns the new pack's number, or the current
-    // pack count when the file cannot be read or is refused.
+    // pack count when the file cannot be read or is refused. Unless the
+    // language is the fallback one, the fallback language's file of the same
+    // place is read too (a missing one is no error) for GetString's fallback.
     int LoadStrings(const char* folder, const char* format);
     // Adds a pack of `size` bytes held by the caller (who frees it after).
     // Returns its pack number, or -1 when the pack is refused (damaged
     // header, counts or offsets) or memory runs out; nothing changes then.
     int AddStrings(const uint8_t* pack, uint32_t size);
-    // Removes a hashed pack's text and the ids it still defines; ignores
-    // null and packs not loaded here.
+    // Removes a hashed pack's text and the ids it still defines, and the
+    // fallback texts loaded with it; ignores null and packs not loaded here.
     void RemoveStrings(StringPack* pack);
     // The loaded hashed pack with this number, or null.
     StringPack* FindPack(int number) const;
@@ -71,7 +77,8 @@ public:
     // Text of `id`, owned by the manager (valid until a pack is added or
     // removed), or null. "$" and U+00A3 in it become U+221E, the glyph the
     // fonts draw as the rule set's currency sign. Without ids, the table
-    // entry min(id, count - 1).
+    // entry min(id, count - 1). An id no pack of the current language
+    // defines gets the text of the fallback language's packs read with them.
     const char16_t* GetString(uint32_t id);
 
     unsigned GetMode() const { return m_mode; }
@@ -88,7 +95,19 @@ private:
         uint32_t length; // code units, terminator included
     };
 
+    struct FallbackPack {
+        int number; // the current language's pack
+        int fallbackNumber; // its fallback pack, in m_fallback
+    };
+
+    // The store of fallback-language texts: its language is fixed, it has no
+    // folders and no fallback of its own.
+    LocalizationManager(int language, Allocator::ICoreAllocator* allocator);
+
     void SetSupportedLanguage();
+    // Reads the fallback language's pack of this place into m_fallback;
+    // its pack number, or -1 when there is none.
+    int LoadFallbackStrings(const char* folder, const char* format);
     bool ReadLanguageFile(const std::string& path, uint8_t*& data, uint32_t& size);
     std::string PackPath(const char* folder, const char* format) const;
 
@@ -125,6 +144,11 @@ private:
     // Indexed mode: m_stringCount strings, each an owned copy (or null).
     char16_t** m_strings = nullptr;
     uint32_t m_stringCount = 0;
+
+    // Fallback-language texts of the places packs were read from; null
+    // until the first is read (and always for the fallback language).
+    LocalizationManager* m_fallback = nullptr;
+    std::vector<FallbackPack> m_fallbackPacks;
 
     static LocalizationManager* s_instance;
 };

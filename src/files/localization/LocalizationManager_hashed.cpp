@@ -176,6 +176,13 @@ void LocalizationManager::RemoveStrings(StringPack* pack)
     if (pack == nullptr || !m_packs.Contains(pack)) {
         return;
     }
+    for (auto f = m_fallbackPacks.begin(); f != m_fallbackPacks.end(); ++f) {
+        if (f->number == pack->mnNumber) {
+            m_fallback->RemoveStrings(m_fallback->FindPack(f->fallbackNumber));
+            m_fallbackPacks.erase(f);
+            break;
+        }
+    }
     for (uint32_t i = 0; i < pack->mnCount; ++i) {
         m_map.erase(pack->mpIds[i]);
     }

@@ -2,7 +2,10 @@
 #include "core/trace/TracePoint.h"
 #include "files/io/FileStream.h"
 #include "files/io/StorageDirectory.h"
+#include "files/localization/LanguageTable.h"
 #include "files/localization/LocalizationManager.h"
+
+#include <new>
 
 namespace Qorv::Localization {
 
@@ -45,7 +48,30 @@ int LocalizationManager::LoadStrings(const char* folder, const char* format)
     }
     const int number = AddStrings(data, size);
     m_allocator->Free(data, size);
-    return number >= 0 ? number : m_packCount;
+    if (number < 0) {
+        return m_packCount;
+    }
+    // Read only once the pack itself is in: a refused pack changes nothing.
+    if (const int fallbackNumber = LoadFallbackStrings(folder, format); fallbackNumber >= 0) {
+        m_fallbackPacks.push_back({number, fallbackNumber});
+    }
+    return number;
+}
+
+int LocalizationManager::LoadFallbackStrings(const char* folder, const char* format)
+{
+    if (m_language == kLanguageFallback || m_language < 0) {
+        return -1;
+    }
+    if (m_fallback == nullptr) {
+        m_fallback = new (std::nothrow) LocalizationManager(kLanguageFallback, m_allocator);
+        if (m_fallback == nullptr) {
+            return -1;
+        }
+    }
+    const int count = m_fallback->GetPackCount();
+    const int number = m_fallback->LoadStrings(folder, format);
+    return m_fallback->GetPackCount() != count ? number : -1;
 }
 
 std::string LocalizationManager::PackPath(const char* folder, const char* format) const

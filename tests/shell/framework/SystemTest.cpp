@@ -1,4 +1,5 @@
 #include "FrameworkFixture.h"
+#include "platform/os/Environment.h"
 #include "platform/os/UriLauncher.h"
 #include "shell/framework/lifecycle/LifeCycle.h"
 #include "shell/framework/main/CoreConfiguration.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,38 @@ TEST(System, HostPropertiesAndDefaults)
     EXPECT_STREQ(system->GetPropertyAsString("no.such.key"), "");
     EXPECT_EQ(system->GetOperatingSystemId(), 3);
     EXPECT_EQ(system->GetLaunchOptions(), nullptr);
+}
+
+// The language properties come from the locale of messages, in the form the
+// string packs' language choice reads ("en-GB" picks British English).
+TEST(System, LanguagePropertiesFollowTheMessagesLocale)
+{
+    const char* const names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::optional<std::string> saved[3];
+    for (int i = 0; i < 3; ++i) {
+        if (const char* value = Platform::Os::Environment::Get(names[i]))
+            saved[i] = value;
+        Platform::Os::Environment::Unset(names[i]);
+    }
+    struct Case {
+        const char* lang;
+        const char* language;
+        const char* locale;
+    };
+    const Case cases[] = {{"en_GB.UTF-8", "en-GB", "en_GB"}, {"en_US.UTF-8", "en", "en_US"},
+        {"es_CO.UTF-8", "es-CO", "es_CO"}, {"C.UTF-8", "", ""}};
+    for (const Case& c : cases) {
+        Platform::Os::Environment::Set("LANG", c.lang);
+        StartedSystem system;
+        EXPECT_STREQ(system->GetPropertyAsString(kPropertySystemLanguage), c.language) << c.lang;
+        EXPECT_STREQ(system->GetPropertyAsString(kPropertySystemLocale), c.locale) << c.lang;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i])
+            Platform::Os::Environment::Set(names[i], saved[i]->c_str());
+        else
+            Platform::Os::Environment::Unset(names[i]);
+    }
 }
 
 TEST(System, LaunchUriHandsWellFormedUrisToTheHost)

@@ -62,12 +62,10 @@ void SystemIos::InitOsProperties()
     mProperties.AddProperty(kPropertyOsStdName, kPlatformName);
     AddHostProperty(kPropertyOsVersion, HostFacts::SystemRelease());
     AddHostProperty(kPropertyProcessorArchitecture, machine);
-    // "en-GB" from LANG: the language "en", the locale "en_GB".
-    if (std::string language = Platform::Os::SystemLanguage::Get(); !language.empty()) {
-        AddHostProperty(kPropertySystemLanguage, language.substr(0, language.find('-')));
-        for (char& c : language)
-            c = c == '-' ? '_' : c;
-        AddHostProperty(kPropertySystemLocale, language);
+    // en_GB.UTF-8: the preferred language "en-GB", the locale "en_GB".
+    if (const std::string language = Platform::Os::SystemLanguage::Get(); !language.empty()) {
+        AddHostProperty(kPropertySystemLanguage, language);
+        AddHostProperty(kPropertySystemLocale, Platform::Os::SystemLanguage::GetLocale());
     }
     mProperties.AddProperty(kPropertyAccelerometerCount,
         Platform::Input::HostMotion::IsAccelerometerAvailable() ? "1" : "0");
