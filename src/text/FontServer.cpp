@@ -23,15 +23,9 @@ constexpr size_t kInPlaceFamilies = 8;
 constexpr size_t kInPlaceFaces = 4;
 constexpr const char* kRegistryName = "QorvText/FontServer";
 
-// The last-resort family first, then the UTF-16 order of the lower-cased names.
-bool FamilyBefore(const char16_t* a, const char16_t* b)
+bool IsLastResort(const char16_t* lowerName)
 {
-    const bool aLast = StdC::Strcmp(a, FontServer::kLastResortFamily) == 0;
-    const bool bLast = StdC::Strcmp(b, FontServer::kLastResortFamily) == 0;
-    if (aLast || bLast) {
-        return aLast && !bLast;
-    }
-    return StdC::Strcmp(a, b) < 0;
+    return StdC::Strcmp(lowerName, FontServer::kLastResortFamily) == 0;
 }
 
 } // namespace
@@ -195,22 +189,35 @@ void FontServer::ForgetFont(const Font* font)
     }
 }
 
+// The family order: the last-resort family first, then the UTF-16 order of
+// the lower-cased names.
+FontServer::FaceList::iterator FontServer::LowerBound(const char16_t* lowerName)
+{
+    const bool last = IsLastResort(lowerName);
+    return std::lower_bound(
+        m_faces.begin(), m_faces.end(), lowerName, [last](const Face& face, const char16_t* name) {
+            if (face.mLastResort || last) {
+                return face.mLastResort && !last;
+            }
+            return StdC::Strcmp(face.mFamily, name) < 0;
+        });
+}
+
 FontServer::Face* FontServer::FindFace(const char16_t* lowerName)
 {
-    auto at = std::lower_bound(m_faces.begin(), m_faces.end(), lowerName,
-        [](const Face& face, const char16_t* name) { return FamilyBefore(face.mFamily, name); });
+    auto at = LowerBound(lowerName);
     return at != m_faces.end() && StdC::Strcmp(at->mFamily, lowerName) == 0 ? &*at : nullptr;
 }
 
 FontServer::Face& FontServer::FindOrAddFace(const char16_t* lowerName)
 {
-    auto at = std::lower_bound(m_faces.begin(), m_faces.end(), lowerName,
-        [](const Face& face, const char16_t* name) { return FamilyBefore(face.mFamily, name); });
+    auto at = LowerBound(lowerName);
     if (at != m_faces.end() && StdC::Strcmp(at->mFamily, lowerName) == 0) {
         return *at;
     }
     Face face;
     StdC::Strlcpy(face.mFamily, lowerName, FontDescription::kFamilyCapacity);
+    face.mLastResort = IsLastResort(face.mFamily);
     face.mSources = Face::SourceList(Face::SourceList::allocator_type(m_pAllocator, kRegistryName));
     face.mSources.reserve(kInPlaceFaces);
     return *m_faces.insert(at, std::move(face));

@@ -82,6 +82,7 @@ public:
         using SourceList = std::vector<FaceSource, TextStlAllocator<FaceSource>>;
 
         char16_t mFamily[FontDescription::kFamilyCapacity] = {}; // lower-cased
+        bool mLastResort = false; // the family is kLastResortFamily
         SourceList mSources;
     };
 
@@ -155,8 +156,8 @@ public:
 
 private:
     struct Candidate {
-        FaceSource* mpSource = nullptr;
-        int mScore = 0;
+        FaceSource* mpSource;
+        int mScore;
     };
     struct Candidates;
     struct StyleNames;
@@ -164,6 +165,7 @@ private:
     using ScratchList = std::vector<Face*, TextStlAllocator<Face*>>;
     using EffectList = std::vector<EffectEntry*, TextStlAllocator<EffectEntry*>>;
 
+    FaceList::iterator LowerBound(const char16_t* lowerName);
     Face* FindFace(const char16_t* lowerName);
     Face& FindOrAddFace(const char16_t* lowerName);
     void CollectCandidates(const TextStyle& style, char16_t c, Script script, bool ignored,

@@ -46,12 +46,16 @@ struct FontServer::StyleNames {
             if (name[0] == 0) {
                 break;
             }
-            StdC::Strlcpy(mNames[mCount], name, FontStyle::kFamilyNameCapacity);
-            StdC::Strlwr(mNames[mCount]);
+            char16_t* lower = mNames[mCount];
+            int i = 0;
+            for (; i < FontStyle::kFamilyNameCapacity - 1 && name[i] != 0; ++i) {
+                lower[i] = name[i] >= u'A' && name[i] <= u'Z' ? char16_t(name[i] + 32) : name[i];
+            }
+            lower[i] = 0;
         }
     }
 
-    char16_t mNames[FontStyle::kFamilyNameCount][FontStyle::kFamilyNameCapacity] = {};
+    char16_t mNames[FontStyle::kFamilyNameCount][FontStyle::kFamilyNameCapacity];
     int mCount = 0;
 };
 
@@ -254,8 +258,9 @@ Font* FontServer::FindCachedFont(FaceSource& source, const TextStyle& style)
     for (Font* font : source.mFonts) {
         FontDescription d;
         const bool fits = source.mFontType != kFontTypeOutline
-            || (font->GetFontDescription(d) && std::fabs(d.mSize - style.mSize) < kSizeTolerance
-                && d.mSmooth == uint32_t(style.mSmooth) && d.mEffect == style.mEffect);
+            || (std::fabs(font->GetSize() - style.mSize) < kSizeTolerance
+                && font->GetFontDescription(d) && d.mSmooth == uint32_t(style.mSmooth)
+                && d.mEffect == style.mEffect);
         if (fits) {
             font->AddRef();
             return font;
