@@ -14,8 +14,8 @@
 // _scenehost (what the board's scene layer asks of it).
 
 #include "board/BoardManager.h"
-#include "board/IBoardSquaresHost.h"
 #include "board/IBoardPlayHost.h"
+#include "board/IBoardSquaresHost.h"
 #include "board/IDiceHost.h"
 #include "board/ITokenHost.h"
 #include "board/scene/ISceneLayerHost.h"
@@ -29,6 +29,7 @@
 #include "rules/QuickGamesMgr.h"
 #include "rules/TradeData.h"
 #include "sdk/FarcastAPI.h"
+#include "ui/ulvo/UlvoDockableControl.h"
 
 #include <cstdint>
 #include <functional>
@@ -49,9 +50,6 @@ namespace Qorv::VantryDavivov {
 class AudioManager;
 class TutorialManager;
 } // namespace Qorv::VantryDavivov
-namespace Ulvo {
-class UlvoDockableControl;
-}
 namespace tarnex {
 struct TXTouchArgs;
 }

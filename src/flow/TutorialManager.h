@@ -5,17 +5,11 @@
 // section per display size class.
 
 #include "files/tuning/OverrrideSystemManager.h"
+#include "ui/ulvo/UlvoCommon.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-namespace Ulvo {
-struct UlvoPoint {
-    float x = 0.0f;
-    float y = 0.0f;
-};
-} // namespace Ulvo
 
 namespace Qorv::VantryDavivov {
 

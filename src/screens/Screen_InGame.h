@@ -6,13 +6,10 @@
 
 #include "flow/events/Records.h"
 #include "ui/ScreenController.h"
+#include "ui/ulvo/UlvoDockableControl.h"
 
 #include <cstdint>
 #include <functional>
-
-namespace Ulvo {
-class UlvoDockableControl;
-}
 
 namespace Qorv::VantryDavivov {
 

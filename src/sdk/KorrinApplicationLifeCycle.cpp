@@ -1,18 +1,9 @@
 #include "sdk/KorrinApplicationLifeCycle.h"
 
-KorrinApplicationLifeCycle* KorrinApplicationLifeCycle::getComponent()
-{
-    static KorrinApplicationLifeCycle component;
-    return &component;
-}
+#include "sdk/KorrinBaseCore.h"
 
-void KorrinApplicationLifeCycle::notifyPushNotificationReceivedWithApplication(void*, const void*)
+std::shared_ptr<KorrinApplicationLifeCycle> KorrinApplicationLifeCycle::getComponent()
 {
-    ++mPushNotificationsReceived;
-}
-
-void KorrinApplicationLifeCycle::notifyApplicationOpenedByUrlWithApplication(
-    void*, const char*, const char*, const void*)
-{
-    ++mUrlsOpened;
+    const std::shared_ptr<KorrinBaseCore> core = KorrinBaseCore::getInstance();
+    return core != nullptr ? core->applicationLifecycle() : nullptr;
 }

@@ -11,7 +11,7 @@ constexpr size_t kInPlaceFonts = 8;
 
 bool Before(const FontSet::Entry& entry, const Font* font)
 {
-    return std::less<const Font*>()(entry.Get(), font);
+    return std::less<const Font*>()(entry.get(), font);
 }
 
 } // namespace
@@ -32,7 +32,7 @@ bool FontSet::Insert(Font* font)
         return false;
     }
     auto at = LowerBound(font);
-    if (at != m_entries.end() && at->Get() == font) {
+    if (at != m_entries.end() && at->get() == font) {
         return false;
     }
     m_entries.insert(at, Entry(font));
@@ -42,7 +42,7 @@ bool FontSet::Insert(Font* font)
 bool FontSet::Erase(Font* font)
 {
     auto at = LowerBound(font);
-    if (at == m_entries.end() || at->Get() != font) {
+    if (at == m_entries.end() || at->get() != font) {
         return false;
     }
     m_entries.erase(at);
@@ -52,7 +52,7 @@ bool FontSet::Erase(Font* font)
 bool FontSet::Contains(const Font* font) const
 {
     auto at = std::lower_bound(m_entries.begin(), m_entries.end(), font, Before);
-    return at != m_entries.end() && at->Get() == font;
+    return at != m_entries.end() && at->get() == font;
 }
 
 } // namespace Qorv::Text

@@ -57,7 +57,7 @@ TEST(Font, FontSetsHoldOneReferencePerFont)
         LayoutSettings copy(settings);
         EXPECT_EQ(a->GetRefCount(), 3);
         EXPECT_EQ(copy.mFontSet.Size(), 2u);
-        EXPECT_TRUE(copy.mFontSet.begin()->Get() < (copy.mFontSet.begin() + 1)->Get());
+        EXPECT_TRUE(copy.mFontSet.begin()->get() < (copy.mFontSet.begin() + 1)->get());
         EXPECT_TRUE(copy.mFontSet.Erase(a));
         EXPECT_FALSE(copy.mFontSet.Erase(a));
         EXPECT_FALSE(copy.mFontSet.Contains(a));

@@ -3,11 +3,9 @@
 // a dialog, a pass-the-device prompt and a tutorial bubble. Each is filled by
 // the sender and copied by the receiver.
 
-class EventHandler;
+#include "ui/ulvo/UlvoDockableControl.h"
 
-namespace Ulvo {
-class UlvoDockableControl;
-}
+class EventHandler;
 
 // A dialog on one of the two dialog screens (19, or 20 over another dialog).
 struct DialogInit {

@@ -99,6 +99,10 @@ public:
     // Column-major; applies to vertices added from now on.
     void UpdateUniformMV(const float* matrix);
 
+    // The screen size the renderer projects onto, in pixels.
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
     // For inspection.
     int VertexCount() const { return m_positionFill / 2; }
     int CommandCount() const { return m_lastCommand + 1; }

@@ -4,7 +4,7 @@
 // fourth row), colours (red, green, blue, alpha on 0 to 255), size, texts
 // and alignments.
 
-#include "gfx/svg/AutoRefCount.h"
+#include "core/com/AutoRefCount.h"
 #include "gfx/svg/SVGBase.h"
 #include "gfx/svg/VectorMath.h"
 #include "text/TextAlignment.h"

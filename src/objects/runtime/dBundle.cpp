@@ -2,9 +2,9 @@
 
 #include "files/io/StorageDirectory.h"
 #include "objects/runtime/dString.h"
+#include "sdk/foundation/Bundle.h"
 
 #include <cstdlib>
-#include <map>
 
 namespace dCocoa {
 
@@ -15,13 +15,6 @@ dBundle* g_pMainBundle = nullptr;
 void ReleaseAtExit()
 {
     shutdown_dBundle();
-}
-
-// The information dictionary's text entries, built on first lookup.
-const std::map<std::string, std::string>& mStringValues()
-{
-    static const std::map<std::string, std::string> values {{"CFBundleVersion", "0.0.1"}};
-    return values;
 }
 
 } // namespace
@@ -72,13 +65,15 @@ dString* dBundle::pathForResource(dString* name, dString* type)
     return dString::stringWithUTF8String(GetPathForResource(relative.c_str()).c_str());
 }
 
+// The bundle's information file, which the services SDK reads as well.
 dString* dBundle::objectForInfoDictionaryKey(dString* key)
 {
-    const auto found = mStringValues().find(_TOSTL(key));
-    if (!__TheConsoleAssert(found != mStringValues().end(), "unknown information key")) {
+    const Korrin::Foundation::Value value
+        = Korrin::Foundation::Bundle::objectForInfoDictionaryKey(_TOSTL(key));
+    if (!__TheConsoleAssert(value.isText(), "unknown information key")) {
         return nullptr;
     }
-    return dString::stringWithUTF8String(found->second.c_str());
+    return dString::stringWithUTF8String(value.text().c_str());
 }
 
 void shutdown_dBundle()

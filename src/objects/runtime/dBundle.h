@@ -35,7 +35,8 @@ public:
     // Autoreleased: GetPathForResource of name + "/" + type when the type
     // holds a dot, else of name + "." + type (name alone for an empty type).
     virtual dString* pathForResource(dString* name, dString* type);
-    // Autoreleased text of an information key ("CFBundleVersion"), or null.
+    // Autoreleased text of a text entry of the bundle's information file
+    // ("CFBundleVersion"), or null.
     virtual dString* objectForInfoDictionaryKey(dString* key);
 
     // Not supported here: each answers null, 0 or false.

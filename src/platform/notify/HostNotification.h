@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Platform::Notify {
 
@@ -21,8 +22,19 @@ struct HostLocalNotification {
     std::map<std::string, uint32_t> userInfo;
 };
 
+// One entry of a push payload: a text, an integer or nested entries.
+struct HostPayloadEntry {
+    enum Kind { kText, kInteger, kEntries };
+    std::string key;
+    Kind kind = kText;
+    std::string text;
+    int64_t integer = 0;
+    std::vector<HostPayloadEntry> entries;
+};
+
 struct HostPushPayload {
     std::string description; // the payload printed as text
+    std::vector<HostPayloadEntry> entries;
 };
 
 struct HostUrl {

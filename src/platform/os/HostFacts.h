@@ -16,6 +16,10 @@ public:
     static std::string HostName();
     // The installation's id from /etc/machine-id (32 hexadecimal digits).
     static std::string MachineId();
+    // The hardware address of the first network interface, by name, that
+    // sits on a device (virtual and loopback interfaces are left out), as
+    // six upper-case hexadecimal pairs joined by '-' ("02-FC-00-00-00-01").
+    static std::string HardwareAddress();
 };
 
 } // namespace Platform::Os

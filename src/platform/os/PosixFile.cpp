@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform::Os {
@@ -140,6 +141,22 @@ int PosixFile::Rename(const char* from, const char* to)
         return fault;
     }
     return static_cast<int>(Result(std::rename(from, to)));
+}
+
+int PosixFile::MakeDirectory(const char* path, unsigned permissions)
+{
+    if (const int fault = Fault(PosixFile::kCallMakeDirectory)) {
+        return fault;
+    }
+    return static_cast<int>(Result(::mkdir(path, static_cast<mode_t>(permissions))));
+}
+
+int PosixFile::RemoveDirectory(const char* path)
+{
+    if (const int fault = Fault(PosixFile::kCallRemoveDirectory)) {
+        return fault;
+    }
+    return static_cast<int>(Result(::rmdir(path)));
 }
 
 void PosixFile::SetFaultHook(FaultHook hook, void* context)

@@ -38,6 +38,10 @@ public:
     static int Remove(const char* path);
     // Renames `from` to `to`, replacing `to` atomically; returns 0.
     static int Rename(const char* from, const char* to);
+    // Creates one directory (its parent must exist); returns 0.
+    static int MakeDirectory(const char* path, unsigned permissions);
+    // Removes an empty directory; returns 0.
+    static int RemoveDirectory(const char* path);
 
     // The calls a fault hook sees.
     enum Call {
@@ -49,7 +53,9 @@ public:
         kCallSync,
         kCallClose,
         kCallRemove,
-        kCallRename
+        kCallRename,
+        kCallMakeDirectory,
+        kCallRemoveDirectory
     };
     // Asked before every call; a negative answer (a negated error number) is
     // returned instead of the call's result (a closed descriptor is released

@@ -27,6 +27,26 @@ void RunLoop::RemoveTimer(TimerId id)
     Compact();
 }
 
+RunLoop::TimerId RunLoop::AddPassObserver(std::function<void()> callback)
+{
+    if (!callback)
+        return 0;
+    PassObserver observer;
+    observer.mId = ++mLastId;
+    observer.mCallback = std::make_shared<std::function<void()>>(std::move(callback));
+    mPassObservers.push_back(std::move(observer));
+    return mLastId;
+}
+
+void RunLoop::RemovePassObserver(TimerId id)
+{
+    for (PassObserver& observer : mPassObservers) {
+        if (observer.mId == id && id != 0)
+            observer.mId = 0;
+    }
+    Compact();
+}
+
 bool RunLoop::HasTimer(TimerId id) const
 {
     return id != 0 && std::any_of(mTimers.begin(), mTimers.end(), [id](const Timer& t) {
@@ -56,6 +76,7 @@ bool RunLoop::RunOnce()
     } else {
         mClock.SleepUntil(deadline);
     }
+    NotifyPassObservers();
     FireDueTimers();
     --mDepth;
     Compact();
@@ -65,6 +86,17 @@ bool RunLoop::RunOnce()
 void RunLoop::Run()
 {
     while (RunOnce()) { }
+}
+
+void RunLoop::NotifyPassObservers()
+{
+    // By index: observers may add others (appended) or remove them (marked).
+    for (size_t i = 0; i < mPassObservers.size() && !mStopped; ++i) {
+        if (mPassObservers[i].mId == 0)
+            continue;
+        const std::shared_ptr<std::function<void()>> callback = mPassObservers[i].mCallback;
+        (*callback)();
+    }
 }
 
 void RunLoop::FireDueTimers()
@@ -94,6 +126,9 @@ void RunLoop::Compact()
     mTimers.erase(std::remove_if(mTimers.begin(), mTimers.end(),
                       [](const Timer& timer) { return timer.mId == 0; }),
         mTimers.end());
+    mPassObservers.erase(std::remove_if(mPassObservers.begin(), mPassObservers.end(),
+                             [](const PassObserver& observer) { return observer.mId == 0; }),
+        mPassObservers.end());
 }
 
 } // namespace Platform::Os

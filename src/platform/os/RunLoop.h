@@ -44,6 +44,9 @@ public:
     bool HasTimer(TimerId id) const;
     // Not owned; null removes it.
     void SetSource(IRunLoopSource* source) { mSource = source; }
+    // Called once per pass until removed; 0 for an empty callback.
+    TimerId AddPassObserver(std::function<void()> callback);
+    void RemovePassObserver(TimerId id);
 
     // One pass: waits for the next deadline (or events), dispatches events,
     // fires the timers that are due. False once Stop was called.
@@ -65,13 +68,20 @@ private:
         std::shared_ptr<std::function<void()>> mCallback;
     };
 
+    struct PassObserver {
+        TimerId mId = 0; // 0 once removed
+        std::shared_ptr<std::function<void()>> mCallback;
+    };
+
     uint64_t NextDeadline() const;
+    void NotifyPassObservers();
     void FireDueTimers();
     void Compact();
 
     IFrameClock& mClock;
     IRunLoopSource* mSource = nullptr;
     std::vector<Timer> mTimers;
+    std::vector<PassObserver> mPassObservers;
     TimerId mLastId = 0;
     int mDepth = 0;
     bool mStopped = false;

@@ -5,8 +5,8 @@
 #include "platform/gl/PngFrameWriter.h"
 #include "platform/input/SdlEventSource.h"
 #include "platform/notify/HostNotification.h"
-#include "sdk/KorrinApplicationLifeCycle.h"
-#include "sdk/KorrinPushNotification.h"
+#include "sdk/foundation/Application.h"
+#include "sdk/foundation/MainRunLoop.h"
 #include "shell/framework/host/EAGLView.h"
 #include "shell/framework/host/ES2Renderer.h"
 #include "shell/framework/host/OrientationHelper.h"
@@ -32,6 +32,7 @@ AppDelegate::~AppDelegate()
 {
     if (mLaunched && !mTerminated)
         Terminate(&mSystem, false);
+    Korrin::Foundation::MainRunLoop::uninstall(mRunLoop.get());
     if (PlatformApplication::Shared().GetDelegate() == this)
         PlatformApplication::Shared().SetDelegate(nullptr);
     if (PlatformApplication::Shared().GetMainScreen() == &mScreen)
@@ -45,6 +46,7 @@ bool AppDelegate::CreateSurface(const HostLaunchOptions& options)
     surface.width = options.width;
     surface.height = options.height;
     surface.title = options.title;
+    surface.resizable = options.resizable;
     std::string error;
     mSurface = Platform::Gl::CreateGlContext(surface, &error);
     if (mSurface == nullptr) {
@@ -91,6 +93,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const HostLaunchOptions& options
     if (options.clock == nullptr)
         mOwnClock = std::make_unique<Platform::Os::MonotonicFrameClock>();
     mRunLoop = std::make_unique<Platform::Os::RunLoop>(options.clock ? *options.clock : *mOwnClock);
+    StartSdk();
     if (!CreateSurface(options))
         return false;
     Properties launch(Allocator::ICoreAllocator::GetDefaultAllocator());
@@ -128,6 +131,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const HostLaunchOptions& options
     mLaunched = true;
     mRunLoop->SetSource(this);
     mGLView->startAnimation();
+    TellSdkLaunched();
     if (options.frameLimit == 1)
         mSystem.Exit(0);
     return true;
@@ -175,12 +179,16 @@ void AppDelegate::applicationWillResignActive()
     PostRaw(MessageId::kRawFocusLost);
     if (mDispatcher)
         mDispatcher->ProcessQueue();
+    TellSdk(Korrin::Foundation::UIApplicationWillResignActiveNotification,
+        Korrin::Foundation::Application::kStateInactive);
 }
 
 void AppDelegate::applicationDidBecomeActive()
 {
     PostRaw(MessageId::kRawFocusGained);
     Qorv::Brisel::ApplicationResumingToForeground();
+    TellSdk(Korrin::Foundation::UIApplicationDidBecomeActiveNotification,
+        Korrin::Foundation::Application::kStateActive);
 }
 
 void AppDelegate::applicationDidEnterBackground()
@@ -191,6 +199,8 @@ void AppDelegate::applicationDidEnterBackground()
     PostRaw(MessageId::kRawPause);
     if (mDispatcher)
         mDispatcher->ProcessQueue();
+    TellSdk(Korrin::Foundation::UIApplicationDidEnterBackgroundNotification,
+        Korrin::Foundation::Application::kStateBackground);
 }
 
 void AppDelegate::applicationWillEnterForeground()
@@ -199,6 +209,8 @@ void AppDelegate::applicationWillEnterForeground()
     if (mGLView)
         mGLView->startAnimation();
     PlatformApplication::Shared().SetApplicationIconBadgeNumber(0);
+    TellSdk(Korrin::Foundation::UIApplicationWillEnterForegroundNotification,
+        Korrin::Foundation::Application::kStateInactive);
 }
 
 void AppDelegate::applicationDidReceiveMemoryWarning()
@@ -237,6 +249,7 @@ void AppDelegate::Terminate(ISystem*, bool)
     mPushNotificationData.Clear();
     mLocalNotificationData.Clear();
     mDispatcher = nullptr;
+    StopSdk();
     if (mRunLoop)
         mRunLoop->Stop();
 }

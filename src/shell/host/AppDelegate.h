@@ -54,6 +54,8 @@ public:
     void applicationWillEnterForeground();
     void applicationDidReceiveMemoryWarning();
     void applicationWillTerminate();
+    // The window now measures `width` x `height` points.
+    void windowDidResize(float width, float height);
     void didReceiveRemoteNotification(const Platform::Notify::HostPushPayload* payload);
     void didReceiveLocalNotification(const Platform::Notify::HostLocalNotification* notification);
     void didRegisterForRemoteNotificationsWithDeviceToken(const uint8_t* token, size_t size);
@@ -109,6 +111,17 @@ private:
         std::mutex mLock;
         std::deque<const void*> mItems;
     };
+
+    // The services SDK: made before the launch with the run loop as its main
+    // one, told of each application event and state through its
+    // notification centre, and of the end of the run (AppDelegate_sdk.cpp).
+    void StartSdk();
+    void TellSdkLaunched();
+    void TellSdk(const char* notification, int applicationState);
+    void TellSdkPushReceived(const Platform::Notify::HostPushPayload* payload);
+    void TellSdkUrlOpened(const Platform::Notify::HostUrl* url, const char* sourceApplication,
+        const void* annotation);
+    void StopSdk();
 
     bool CreateSurface(const HostLaunchOptions& options);
     void CreateViews(Properties& launch);

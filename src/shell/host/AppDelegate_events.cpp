@@ -2,7 +2,6 @@
 #include "shell/host/AppDelegate.h"
 
 #include "platform/notify/HostNotification.h"
-#include "sdk/KorrinApplicationLifeCycle.h"
 #include "sdk/KorrinPushNotification.h"
 #include "shell/framework/host/EAGLView.h"
 #include "shell/framework/message/Message.h"
@@ -81,6 +80,9 @@ void AppDelegate::HandleHostEvent(const Platform::Input::HostEvent& event)
     case HostEvent::kRestored:
         applicationWillEnterForeground();
         break;
+    case HostEvent::kResized:
+        windowDidResize(event.x, event.y);
+        break;
     case HostEvent::kLowMemory:
         applicationDidReceiveMemoryWarning();
         break;
@@ -90,10 +92,29 @@ void AppDelegate::HandleHostEvent(const Platform::Input::HostEvent& event)
     }
 }
 
+// The screen takes the window's size, the GL view is laid out again before
+// its next frame, and the display module is told the size in pixels, as
+// the root view controller tells it after a rotation.
+void AppDelegate::windowDidResize(float width, float height)
+{
+    if (!(width >= 1.0f && height >= 1.0f) || mGLView == nullptr)
+        return;
+    mScreen.mWidth = width;
+    mScreen.mHeight = height;
+    mGLView->setFrame(EAGLView::Frame {0.0f, 0.0f, width, height});
+    mGLView->setNeedsLayout();
+    if (mDispatcher == nullptr)
+        return;
+    if (auto* message = NewMessage<MessageCoord2i>(mAllocator)) {
+        message->mX = int(width * mScreen.mScale);
+        message->mY = int(height * mScreen.mScale);
+        mDispatcher->MessagePost(MessageId::kRawDisplaySize, message, 0);
+    }
+}
+
 void AppDelegate::didReceiveRemoteNotification(const Platform::Notify::HostPushPayload* payload)
 {
-    KorrinApplicationLifeCycle::getComponent()->notifyPushNotificationReceivedWithApplication(
-        this, payload);
+    TellSdkPushReceived(payload);
     if (mDispatcher == nullptr || payload == nullptr)
         return;
     auto* message = NewMessage<MessageNotification>(mAllocator);
@@ -166,8 +187,7 @@ bool AppDelegate::handleOpenURL(const Platform::Notify::HostUrl* url)
 bool AppDelegate::openURL(
     const Platform::Notify::HostUrl* url, const char* sourceApplication, const void* annotation)
 {
-    KorrinApplicationLifeCycle::getComponent()->notifyApplicationOpenedByUrlWithApplication(
-        this, url ? url->absoluteString.c_str() : "", sourceApplication, annotation);
+    TellSdkUrlOpened(url, sourceApplication, annotation);
     return handleOpenURL(url);
 }
 

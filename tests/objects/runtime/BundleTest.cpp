@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 namespace {
 
 using dCocoa::dBundle;
@@ -75,11 +79,18 @@ TEST_F(BundleTest, PathForResourceJoinsNameAndType)
     }
 }
 
-TEST_F(BundleTest, TheInformationDictionaryKnowsTheVersion)
+TEST_F(BundleTest, TheInformationDictionaryIsTheBundlesInformationFile)
 {
+    const std::filesystem::path folder
+        = std::filesystem::temp_directory_path() / ("davivov-info-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Info.json") << R"({"CFBundleVersion": "2.5.1", "Build": 7})";
+    Platform::Os::StoragePaths::SetBundleDirectory(folder.c_str());
     dBundle* bundle = dBundle::mainBundle();
-    EXPECT_EQ(dCocoa::_TOSTL(bundle->objectForInfoDictionaryKey(Text("CFBundleVersion"))), "0.0.1");
+    EXPECT_EQ(dCocoa::_TOSTL(bundle->objectForInfoDictionaryKey(Text("CFBundleVersion"))), "2.5.1");
     EXPECT_EQ(bundle->objectForInfoDictionaryKey(Text("CFBundleName")), nullptr);
+    EXPECT_EQ(bundle->objectForInfoDictionaryKey(Text("Build")), nullptr) << "texts only";
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/os/CallRecord.h"
 #include "platform/os/FrameClock.h"
 #include "platform/os/StoragePaths.h"
+#include "sdk/KorrinBaseCore.h"
 #include "shell/framework/host/ES2Renderer.h"
 #include "shell/framework/main/StartupHooks.h"
 #include "shell/game/GameApplication.h"
@@ -41,6 +42,8 @@ protected:
         std::filesystem::create_directories(mData);
         Platform::Os::StoragePaths::SetBundleDirectory(DAVIVOV_BUNDLE_DIR);
         Platform::Os::StoragePaths::SetDataDirectory(mData.c_str());
+        // Quitting ends the services SDK for good; each launch brings a new one.
+        KorrinBaseCore::revive();
         Platform::Os::CallRecord::SetEnabled(true);
         Platform::Os::CallRecord::Clear();
         Platform::Audio::SinkSettings sink;

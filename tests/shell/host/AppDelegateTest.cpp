@@ -4,6 +4,9 @@
 #include "platform/os/FrameClock.h"
 #include "platform/os/StoragePaths.h"
 #include "sdk/KorrinApplicationLifeCycle.h"
+#include "sdk/KorrinApplicationLifecycleObserver.h"
+#include "sdk/KorrinBaseCore.h"
+#include "sdk/KorrinComponentManager.h"
 #include "sdk/KorrinPushNotification.h"
 #include "shell/framework/host/EAGLView.h"
 #include "shell/framework/host/PlatformApplication.h"
@@ -67,6 +70,8 @@ protected:
         std::filesystem::create_directories(mData);
         Platform::Os::StoragePaths::SetBundleDirectory(mData.c_str());
         Platform::Os::StoragePaths::SetDataDirectory(mData.c_str());
+        // A launch quits the SDK for good; each test's launch brings a new one.
+        KorrinBaseCore::revive();
     }
     void TearDown() override
     {
@@ -195,11 +200,9 @@ TEST_F(Launched, NotificationsAndUrlsArePostedAndQueued)
              MessageId::kRawPushTokenRegistered, MessageId::kRawPushRegistrationFailed,
              MessageId::kRawUrlOpened})
         Dispatcher().AddHandler(&recorder, id, false, 0);
-    const int pushesBefore
-        = KorrinApplicationLifeCycle::getComponent()->pushNotificationsReceived();
     const int tokensBefore = KorrinPushNotification::getComponent()->tokensRegistered();
 
-    Platform::Notify::HostPushPayload push {"{aps = {alert = Hi;};}"};
+    Platform::Notify::HostPushPayload push {"{aps = {alert = Hi;};}", {}};
     Platform::Notify::HostLocalNotification local;
     Platform::Notify::HostUrl url {"davivov://open/%41b%2x%"};
     mDelegate->didReceiveRemoteNotification(&push);
@@ -215,8 +218,6 @@ TEST_F(Launched, NotificationsAndUrlsArePostedAndQueued)
     EXPECT_EQ(recorder.mLog,
         (std::vector<std::string> {"131084 {aps = {alert = Hi;};}", "12", "262156 00AB7F",
             "393228 no network", "524300 davivov://open/Ab%2x%"}));
-    EXPECT_EQ(
-        KorrinApplicationLifeCycle::getComponent()->pushNotificationsReceived(), pushesBefore + 1);
     EXPECT_EQ(KorrinPushNotification::getComponent()->tokensRegistered(), tokensBefore + 1);
     mDelegate->popOpenUrlData();
     EXPECT_EQ(mDelegate->getHeadOpenUrlData(), nullptr);
@@ -224,6 +225,131 @@ TEST_F(Launched, NotificationsAndUrlsArePostedAndQueued)
              MessageId::kRawPushTokenRegistered, MessageId::kRawPushRegistrationFailed,
              MessageId::kRawUrlOpened})
         Dispatcher().RemoveHandler(&recorder, id, 0);
+}
+
+// Writes what the SDK's life-cycle component tells it, with the core's
+// state and its components' stage at that moment.
+class SdkEvents : public KorrinApplicationLifecycleObserver {
+public:
+    SdkEvents(std::shared_ptr<KorrinBaseCore> core, std::vector<std::string>* log, std::string name)
+        : mCore(core)
+        , mLog(log)
+        , mName(std::move(name))
+    {
+    }
+    void onApplicationLaunchWithOptions(const Korrin::Foundation::Dictionary&) override
+    {
+        Add("launch");
+    }
+    void onApplicationTerminate() override { Add("terminate"); }
+    void onApplicationForeground() override { Add("foreground"); }
+    void onApplicationBackground() override { Add("background"); }
+    void onApplicationActive() override { Add("active"); }
+    void onApplicationInactive() override { Add("inactive"); }
+    void onApplicationOpenedByUrl(
+        const std::string& url, const std::string& source, const void*) override
+    {
+        mLog->push_back(mName + " opened " + url + " from " + source);
+    }
+    bool handleApplicationOpenedByUrl(const std::string&, const std::string&, const void*) override
+    {
+        mLog->push_back(mName + " handles");
+        return true;
+    }
+    void onPushNotificationReceivedWithUserInfo(
+        const Korrin::Foundation::Dictionary& payload) override
+    {
+        mPayloads.push_back(payload);
+    }
+    std::vector<Korrin::Foundation::Dictionary> mPayloads;
+
+private:
+    void Add(const char* event)
+    {
+        const std::shared_ptr<KorrinBaseCore> core = mCore.lock();
+        mLog->push_back(std::string(event) + " " + std::to_string(core->state()) + "/"
+            + std::to_string(core->componentManager()->stage()));
+    }
+    std::weak_ptr<KorrinBaseCore> mCore;
+    std::vector<std::string>* mLog;
+    std::string mName;
+};
+
+class LaunchedWithSdk : public Launched {
+protected:
+    void SetUp() override
+    {
+        Launched::SetUp();
+        mCore = KorrinBaseCore::getInstance();
+    }
+    std::shared_ptr<SdkEvents> Observe(const std::string& name = "sdk")
+    {
+        auto events = std::make_shared<SdkEvents>(mCore, &mLog, name);
+        mCore->applicationLifecycle()->registerApplicationLifecycleObserver(events);
+        return events;
+    }
+    std::shared_ptr<KorrinBaseCore> mCore;
+    std::vector<std::string> mLog;
+};
+
+// Core first at launch and foreground, observers first at background and
+// terminate; active and inactive reach the observers only.
+TEST_F(LaunchedWithSdk, TheApplicationsEventsReachTheCoreAndObserversInTheirOrder)
+{
+    Observe();
+    LAUNCH_OR_SKIP();
+    mEvents.PushKind(HostEvent::kFocusLost);
+    mEvents.PushKind(HostEvent::kMinimized);
+    Ticks(1);
+    EXPECT_EQ(mCore->componentManager()->stage(), KorrinComponentManager::kStageSuspended);
+    mEvents.PushKind(HostEvent::kRestored);
+    mEvents.PushKind(HostEvent::kFocusGained);
+    mEvents.PushKind(HostEvent::kQuit);
+    Ticks(1);
+    EXPECT_EQ(mLog,
+        (std::vector<std::string> {"launch 1/2", "active 1/2", "inactive 1/2", "background 1/2",
+            "foreground 1/2", "active 1/2", "terminate 1/2"}));
+    EXPECT_EQ(mCore->state(), KorrinBaseCore::kStateDead);
+    EXPECT_EQ(KorrinApplicationLifeCycle::getComponent(), nullptr);
+}
+
+TEST_F(LaunchedWithSdk, APushTellsWhetherItOpenedTheApplicationAndKeepsItsEntries)
+{
+    const auto events = Observe();
+    LAUNCH_OR_SKIP();
+    using Platform::Notify::HostPayloadEntry;
+    Platform::Notify::HostPushPayload push {"{pushId = 42; aps = {badge = 3;};}",
+        {{"pushId", HostPayloadEntry::kText, "42", 0, {}},
+            {"aps", HostPayloadEntry::kEntries, "", 0,
+                {{"badge", HostPayloadEntry::kInteger, "", 3, {}}}}}};
+    mDelegate->didReceiveRemoteNotification(&push);
+    mDelegate->applicationWillResignActive();
+    mDelegate->didReceiveRemoteNotification(&push);
+    mDelegate->applicationDidEnterBackground();
+    mDelegate->didReceiveRemoteNotification(&push);
+    using Korrin::Foundation::Dictionary;
+    using Korrin::Foundation::Value;
+    const Dictionary aps {{"badge", Value::integer(3)}};
+    ASSERT_EQ(events->mPayloads.size(), 3u);
+    EXPECT_EQ(events->mPayloads[0],
+        (Dictionary {{"pushId", Value("42")}, {"aps", aps}, {"app.resume.pn", Value("FALSE")}}));
+    EXPECT_EQ(events->mPayloads[1].get("app.resume.pn"), Value("TRUE"));
+    EXPECT_EQ(events->mPayloads[2].get("app.resume.pn"), Value("TRUE"));
+    EXPECT_EQ(push.entries.size(), 2u);
+    EXPECT_EQ(mDelegate->getHeadPushNotificationData(), &push) << "the delegate's own handling";
+}
+
+TEST_F(LaunchedWithSdk, OnlyTheFirstObserverThatHandlesAUrlIsAsked)
+{
+    Observe("first");
+    Observe("second");
+    LAUNCH_OR_SKIP();
+    mLog.clear();
+    Platform::Notify::HostUrl url {"davivov://board/1"};
+    EXPECT_TRUE(mDelegate->openURL(&url, "browser", nullptr));
+    EXPECT_EQ(mLog,
+        (std::vector<std::string> {"first opened davivov://board/1 from browser",
+            "second opened davivov://board/1 from browser", "first handles"}));
 }
 
 } // namespace
