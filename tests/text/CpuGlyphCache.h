@@ -22,6 +22,8 @@ public:
     bool BeginUpdate(Qorv::Text::TextureInfo* texture) override;
     bool EndUpdate(Qorv::Text::TextureInfo* texture) override;
 
+    using GlyphCache::GlyphInfoHash;
+
     // Bytes from one row (DXT3: block row) of an image to the next.
     static uint32_t Stride(uint32_t format, uint32_t width);
     // The image of a texture made by this cache.

@@ -177,6 +177,24 @@ TEST(GlyphCache, ScaleKeysKeepGlyphsApart)
     EXPECT_TRUE(cache.GetGlyphTextureInfo(&other, 7, found));
 }
 
+// Fonts are told apart by their whole address: ones that differ only in
+// bits a 32-bit sum would shift out still spread over the map.
+TEST(GlyphCache, GlyphMapHashTakesTheWholeFontAddress)
+{
+    const uintptr_t base = uintptr_t(0x7f3a12340000);
+    const CpuGlyphCache::GlyphInfoHash hash;
+    auto key = [](uintptr_t font) {
+        GlyphCache::GlyphInfo info;
+        info.mpFont = reinterpret_cast<const Font*>(font); // compared, never used
+        info.mGlyphId = 36;
+        return info;
+    };
+    for (uintptr_t apart :
+        {uintptr_t(1) << 16, uintptr_t(1) << 24, uintptr_t(1) << 32, uintptr_t(1) << 44}) {
+        EXPECT_NE(hash(key(base)), hash(key(base + apart))) << std::hex << apart;
+    }
+}
+
 TEST(GlyphCache, AddedGlyphRecordsItsAreaAndLeavesTheUpdateOpen)
 {
     CpuGlyphCache cache;
