@@ -111,7 +111,6 @@ private:
     void AddTextureLine(const char* value, size_t length);
     void AddGlyphEntry(const char* entry);
     void AddKerningEntry(const char* entry);
-    void AddCharEntry(const char* entry);
     BmpTextureInfo* TextureOf(const BmpGlyphMetrics& glyph) const;
 
     FontDescription m_description;

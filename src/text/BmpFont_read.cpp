@@ -76,7 +76,7 @@ void BmpFont::ApplyLine(char* line, uint32_t length, IO::IStream* stream)
     } else if (field.KeyIs("KerningMap")) {
         FontFile::ReadMap(field, next, [this](const char* entry) { AddKerningEntry(entry); });
     } else if (field.KeyIs("CharMapSet")) {
-        FontFile::ReadMap(field, next, [this](const char* entry) { AddCharEntry(entry); });
+        FontFile::ReadMap(field, next, [this](const char* entry) { m_charMap.AddEntry(entry); });
     } else if (field.KeyStartsWith("Texture")) {
         AddTextureLine(field.mpValue, field.mValueLength);
     }
@@ -112,16 +112,6 @@ void BmpFont::AddKerningEntry(const char* entry)
     }
     m_kerning.emplace(
         std::make_pair(static_cast<uint16_t>(first), static_cast<uint16_t>(second)), kerning);
-}
-
-void BmpFont::AddCharEntry(const char* entry)
-{
-    unsigned int c = 0;
-    unsigned int glyph = 0;
-    if (StdC::Sscanf(entry, "%u %u", &c, &glyph) != 2) {
-        return;
-    }
-    m_charMap.Add(static_cast<uint16_t>(c), static_cast<uint16_t>(glyph));
 }
 
 // Every texture line takes the next index, so glyphs keep naming the right

@@ -1,5 +1,6 @@
 #include "text/CharMap.h"
 
+#include "core/stdc/Scanf.h"
 #include "text/Font.h"
 
 namespace Qorv::Text {
@@ -24,6 +25,16 @@ void CharMap::SetAllocator(Allocator::ICoreAllocator* allocator)
 bool CharMap::Add(uint16_t c, uint16_t glyphId)
 {
     return m_map.emplace(c, glyphId).second;
+}
+
+void CharMap::AddEntry(const char* entry)
+{
+    unsigned int c = 0;
+    unsigned int glyph = 0;
+    if (StdC::Sscanf(entry, "%u %u", &c, &glyph) != 2) {
+        return;
+    }
+    Add(static_cast<uint16_t>(c), static_cast<uint16_t>(glyph));
 }
 
 bool CharMap::Find(char16_t c, uint16_t& glyphId) const

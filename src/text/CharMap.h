@@ -21,6 +21,9 @@ public:
     void SetAllocator(Allocator::ICoreAllocator* allocator);
     // False when the character is mapped already (the first mapping counts).
     bool Add(uint16_t c, uint16_t glyphId);
+    // Adds one "CharMapSet" entry ("%u %u": character code, glyph id, each
+    // kept to 16 bits); an entry without both numbers is skipped.
+    void AddEntry(const char* entry);
     bool Find(char16_t c, uint16_t& glyphId) const;
     bool Empty() const { return m_map.empty(); }
     void Clear() { m_map.clear(); }

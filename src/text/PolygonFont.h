@@ -96,7 +96,6 @@ private:
 
     void ApplyRecord(FontFileLineReader& reader, int length, IO::IStream* stream);
     void AddMetricsEntry(const char* entry);
-    void AddCharEntry(const char* entry);
     void ReadGlyph(const FontFile::Field& field);
     PolygonGlyph* NewGlyph();
     void FreeGlyph(PolygonGlyphPtr glyph);

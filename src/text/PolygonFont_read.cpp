@@ -87,7 +87,7 @@ void PolygonFont::ApplyRecord(FontFileLineReader& reader, int length, IO::IStrea
     if (field.KeyIs("GlyphMetricsMap")) {
         FontFile::ReadMap(field, next, [this](const char* entry) { AddMetricsEntry(entry); });
     } else if (field.KeyIs("CharMapSet")) {
-        FontFile::ReadMap(field, next, [this](const char* entry) { AddCharEntry(entry); });
+        FontFile::ReadMap(field, next, [this](const char* entry) { m_charMap.AddEntry(entry); });
     } else if (field.KeyStartsWith("Glyph") && !m_bKeepGlyphs) {
         ReadGlyph(field);
     }
@@ -104,16 +104,6 @@ void PolygonFont::AddMetricsEntry(const char* entry)
         return;
     }
     m_metricsTable.emplace(static_cast<uint16_t>(id), m);
-}
-
-void PolygonFont::AddCharEntry(const char* entry)
-{
-    unsigned int c = 0;
-    unsigned int glyph = 0;
-    if (StdC::Sscanf(entry, "%u %u", &c, &glyph) != 2) {
-        return;
-    }
-    m_charMap.Add(static_cast<uint16_t>(c), static_cast<uint16_t>(glyph));
 }
 
 void PolygonFont::ReadGlyph(const FontFile::Field& field)
