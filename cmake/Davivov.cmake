@@ -113,12 +113,17 @@ function(davivov_fuzz name)
 endfunction()
 
 # davivov_test_fonts(<dir>): copies the faces that the text tests, fuzz
-# targets and benchmarks open (Debian's DejaVu packages) into <dir>, so that
-# nothing scans the system's font folders.
+# targets and benchmarks open (Debian's DejaVu packages, and the kana, Han
+# and Hangul fallback of fonts-droid-fallback) into <dir>, so that nothing
+# scans the system's font folders.
 function(davivov_test_fonts dir)
   set(faces DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSans-Oblique.ttf DejaVuSansMono.ttf)
+  set(sources "")
   foreach(face ${faces})
-    set(source /usr/share/fonts/truetype/dejavu/${face})
+    list(APPEND sources /usr/share/fonts/truetype/dejavu/${face})
+  endforeach()
+  list(APPEND sources /usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf)
+  foreach(source ${sources})
     if(NOT EXISTS ${source})
       message(FATAL_ERROR "${source} is missing: run scripts/install-deps")
     endif()

@@ -2,15 +2,14 @@
 // directly on the same glyphs with the same load flags and render mode. The
 // closing table gives the outline font's time over FreeType's (1.00: no
 // cost of its own).
+#include "TextBenchRatios.h"
 #include "text/OutlineFont.h"
 #include "text/TextLibrary.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -88,50 +87,7 @@ void FreeTypeGlyphs(benchmark::State& state)
 BENCHMARK(OutlineFontGlyphs)->Arg(16)->Arg(32)->Arg(64);
 BENCHMARK(FreeTypeGlyphs)->Arg(16)->Arg(32)->Arg(64);
 
-// Prints, per size, FreeType's glyphs per second over the outline font's.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto rate = run.counters.find("items_per_second");
-            if (run.error_occurred || rate == run.counters.end()
-                || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")) {
-                continue;
-            }
-            const std::string name = run.run_name.str();
-            const size_t slash = name.find('/');
-            m_rates[name.substr(slash + 1)][name.substr(0, slash)] = rate->second.value;
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\nOutline font time against FreeType called directly:\n");
-        for (const auto& [size, rates] : m_rates) {
-            auto ours = rates.find("OutlineFontGlyphs");
-            auto reference = rates.find("FreeTypeGlyphs");
-            if (ours != rates.end() && reference != rates.end() && ours->second > 0) {
-                std::printf("  %3s px  %.2fx\n", size.c_str(), reference->second / ours->second);
-            }
-        }
-    }
-
-private:
-    std::map<std::string, std::map<std::string, double>> m_rates;
-};
+const bool kRatio = TextBench::RegisterRatio(
+    "OutlineFontGlyphs", "FreeTypeGlyphs", "Outline font time against FreeType called directly");
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}

@@ -99,11 +99,23 @@ bool Font::IsZeroWidthChar(char16_t c)
         || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2063) || c == 0xFEFF;
 }
 
+uint32_t Font::WholePixels(float value)
+{
+    return value >= 1.0f && value < 65536.0f ? static_cast<uint32_t>(value) : 0;
+}
+
 bool Font::ProduceGlyphId(
     uint32_t glyph, char16_t c, bool useReplacement, bool writeInvalid, uint16_t& id) const
 {
-    if ((glyph & 0xFFFF) != 0) {
-        id = static_cast<uint16_t>(glyph);
+    return ProduceFoundGlyphId(
+        (glyph & 0xFFFF) != 0, static_cast<uint16_t>(glyph), c, useReplacement, writeInvalid, id);
+}
+
+bool Font::ProduceFoundGlyphId(bool found, uint16_t glyph, char16_t c, bool useReplacement,
+    bool writeInvalid, uint16_t& id) const
+{
+    if (found) {
+        id = glyph;
     } else if (IsZeroWidthChar(c)) {
         id = kGlyphIdZeroWidth;
     } else if (useReplacement) {

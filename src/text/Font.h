@@ -9,6 +9,8 @@
 #include "text/FontTypes.h"
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace Qorv::Allocator {
 class ICoreAllocator;
@@ -102,6 +104,41 @@ protected:
     // lookup gave `glyph` (low 16 bits 0: none). False when nothing is produced.
     bool ProduceGlyphId(
         uint32_t glyph, char16_t c, bool useReplacement, bool writeInvalid, uint16_t& id) const;
+    // A glyph size in whole pixels for a GlyphBitmap: the fraction dropped,
+    // 0 for anything below 1 or beyond 16 bits.
+    static uint32_t WholePixels(float value);
+    // The same for a lookup that tells apart a found glyph (any id, 0 too).
+    bool ProduceFoundGlyphId(bool found, uint16_t glyph, char16_t c, bool useReplacement,
+        bool writeInvalid, uint16_t& id) const;
+
+    // GetGlyphIds through `lookup(c, glyph)`, which returns whether the
+    // character has a glyph of the font's own. Ids are stored byte-wise, so
+    // any stride works.
+    template <typename Char, typename Lookup>
+    uint32_t MapChars(const Char* chars, uint32_t count, uint16_t* ids, bool useReplacement,
+        uint32_t stride, bool writeInvalid, Lookup lookup) const
+    {
+        if (count < 1 || !chars) {
+            return 0;
+        }
+        auto* out = reinterpret_cast<uint8_t*>(ids);
+        uint32_t written = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            const auto c = static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(chars[i]));
+            uint16_t glyph = 0;
+            const bool found = lookup(c, glyph);
+            uint16_t id = 0;
+            if (!ProduceFoundGlyphId(found, glyph, c, useReplacement, writeInvalid, id)) {
+                continue;
+            }
+            if (out) {
+                std::memcpy(out, &id, sizeof id);
+                out += stride;
+            }
+            ++written;
+        }
+        return written;
+    }
 
     Allocator::ICoreAllocator* m_pAllocator = nullptr;
     void* m_pUserData = nullptr;

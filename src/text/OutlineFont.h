@@ -99,7 +99,7 @@ private:
 
     bool HasFace() const;
     template <typename Char>
-    uint32_t MapChars(const Char* chars, uint32_t count, uint16_t* ids, bool useReplacement,
+    uint32_t MapFaceChars(const Char* chars, uint32_t count, uint16_t* ids, bool useReplacement,
         uint32_t stride, bool writeInvalid);
     int OpenInternal();
     void ReadFamilyName();

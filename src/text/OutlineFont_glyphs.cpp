@@ -31,42 +31,31 @@ GlyphMetrics SlotMetrics(const FT_GlyphSlot slot)
 
 } // namespace
 
-// Produced ids go every `stride` bytes, or only count with a null array.
 template <typename Char>
-uint32_t OutlineFont::MapChars(const Char* chars, uint32_t count, uint16_t* ids,
+uint32_t OutlineFont::MapFaceChars(const Char* chars, uint32_t count, uint16_t* ids,
     bool useReplacement, uint32_t stride, bool writeInvalid)
 {
-    if (!gFTLibrary || !HasFace() || count < 1 || !chars) {
+    if (!gFTLibrary || !HasFace()) {
         return 0;
     }
     FT_Face face = m_pFaceData->mpFace;
-    auto* out = reinterpret_cast<uint8_t*>(ids);
-    uint32_t written = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        const auto c = static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(chars[i]));
-        uint16_t id = 0;
-        if (!ProduceGlyphId(FT_Get_Char_Index(face, c), c, useReplacement, writeInvalid, id)) {
-            continue;
-        }
-        if (out) {
-            std::memcpy(out, &id, sizeof id);
-            out += stride;
-        }
-        ++written;
-    }
-    return written;
+    return MapChars(chars, count, ids, useReplacement, stride, writeInvalid,
+        [face](char16_t c, uint16_t& glyph) {
+            glyph = static_cast<uint16_t>(FT_Get_Char_Index(face, c));
+            return glyph != 0;
+        });
 }
 
 uint32_t OutlineFont::GetGlyphIds(const char16_t* chars, uint32_t count, uint16_t* ids,
     bool useReplacement, uint32_t idStride, bool writeInvalid)
 {
-    return MapChars(chars, count, ids, useReplacement, idStride, writeInvalid);
+    return MapFaceChars(chars, count, ids, useReplacement, idStride, writeInvalid);
 }
 
 uint32_t OutlineFont::GetGlyphIds(const char* chars, uint32_t count, uint16_t* ids,
     bool useReplacement, uint32_t idStride, bool writeInvalid)
 {
-    return MapChars(chars, count, ids, useReplacement, idStride, writeInvalid);
+    return MapFaceChars(chars, count, ids, useReplacement, idStride, writeInvalid);
 }
 
 bool OutlineFont::IsCharSupported(char16_t c, Script)

@@ -47,6 +47,28 @@ void DestroyOwnFontServer()
     sOwnFontServerAllocator = nullptr;
 }
 
+// The library-owned server, when there is one, stops being current and is destroyed.
+void EndOwnFontServer()
+{
+    if (sOwnFontServer) {
+        if (sCurrentFontServer == sOwnFontServer) {
+            sCurrentFontServer = nullptr;
+        }
+        DestroyOwnFontServer();
+    }
+}
+
+} // namespace
+
+// Frees a library-owned server left at exit (Shutdown frees it earlier).
+struct FontServerDestroyer {
+    ~FontServerDestroyer() { EndOwnFontServer(); }
+};
+
+namespace {
+
+FontServerDestroyer sFontServerDestroyer;
+
 void FreeEffectImages()
 {
     for (EffectsImage& image : EffectsState::mEffectsBitmaps.mImages) {
@@ -156,12 +178,7 @@ void Shutdown()
 {
     ShutdownFreeType();
     FreeEffectImages();
-    if (sOwnFontServer) {
-        if (sCurrentFontServer == sOwnFontServer) {
-            sCurrentFontServer = nullptr;
-        }
-        DestroyOwnFontServer();
-    }
+    EndOwnFontServer();
     ShutdownLayout();
     ShutdownStyleManager();
 }

@@ -2,7 +2,6 @@
 // server, the FreeType memory callbacks and face records that outlive the
 // library.
 #include "text/TextLibrary.h"
-#include "platform/os/CallRecord.h"
 #include "text/FaceData.h"
 #include "text/FontServer.h"
 #include "text/OutlineFont.h"
@@ -16,7 +15,6 @@
 namespace {
 
 using namespace Qorv::Text;
-using Platform::Os::CallRecord;
 using TextTest::CountingAllocator;
 using TextTest::LibraryScope;
 
@@ -143,28 +141,31 @@ TEST(TextLibrary, FTReallocCases)
 
 TEST(TextLibrary, LibraryOwnedFontServer)
 {
+    // The server's own block is unnamed; its containers are named.
+    const std::string kServerMemory = "QorvText/FontServer";
     CountingAllocator allocator;
     LibraryScope library(&allocator);
-    CallRecord::Clear();
     EXPECT_EQ(GetFontServer(false), nullptr);
-    EXPECT_EQ(CallRecord::Count("FontServer::FontServer("), 0);
+    EXPECT_EQ(allocator.LiveNamed(kServerMemory), 0u);
 
     FontServer* own = GetFontServer(true);
     ASSERT_NE(own, nullptr);
     EXPECT_TRUE(own->IsInitialized());
     EXPECT_EQ(GetFontServer(true), own);
     EXPECT_EQ(GetFontServer(false), own);
-    EXPECT_EQ(CallRecord::Count("FontServer::FontServer("), 1);
+    EXPECT_EQ(allocator.LiveNamed(""), 1u);
+    EXPECT_GT(allocator.LiveNamed(kServerMemory), 0u);
 
     // Making the current server current again changes nothing.
     EXPECT_EQ(SetFontServer(own), own);
-    EXPECT_EQ(CallRecord::Count("FontServer::~FontServer("), 0);
+    EXPECT_EQ(allocator.LiveNamed(""), 1u);
 
     // Replacing the library's own server destroys it.
-    FontServer mine(nullptr);
+    CountingAllocator elsewhere;
+    FontServer mine(&elsewhere);
     EXPECT_EQ(SetFontServer(&mine), own);
-    EXPECT_EQ(CallRecord::Count("FontServer::Shutdown("), 1);
-    EXPECT_EQ(CallRecord::Count("FontServer::~FontServer("), 1);
+    EXPECT_EQ(allocator.LiveNamed(""), 0u);
+    EXPECT_EQ(allocator.LiveNamed(kServerMemory), 0u);
     EXPECT_EQ(GetFontServer(true), &mine);
     EXPECT_EQ(SetFontServer(nullptr), &mine);
 
@@ -177,8 +178,8 @@ TEST(TextLibrary, LibraryOwnedFontServer)
     Shutdown();
     SetAllocator(&allocator);
     EXPECT_EQ(GetFontServer(false), nullptr);
-    EXPECT_EQ(CallRecord::Count("FontServer::~FontServer("), 2);
     EXPECT_EQ(allocator.Live(), 0u);
+    EXPECT_EQ(later.Live(), 0u);
 }
 
 TEST(TextLibrary, ArenaCallbacksUseTheGivenAllocator)
