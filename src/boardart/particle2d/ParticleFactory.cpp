@@ -1,5 +1,6 @@
 #include "boardart/particle2d/ParticleFactory.h"
 
+#include "core/allocator/ICoreAllocator.h"
 #include "core/trace/TracePoint.h"
 #include "ui/Lumora2D.h"
 #include "ui/ulvo/UlvoImageControl.h"
@@ -34,6 +35,11 @@ ParticleFactory::Page::~Page()
 
 ParticleFactory* ParticleFactory::getInstance()
 {
+    // The images are freed to the default allocator at exit: it is made
+    // before the release, so that it is torn down after it.
+    static Qorv::Allocator::ICoreAllocator* const allocator
+        = Qorv::Allocator::ICoreAllocator::GetDefaultAllocator();
+    (void)allocator;
     static ImageRelease release;
     static ParticleFactory* instance = [] {
         auto* pool = new ParticleFactory();
