@@ -8,6 +8,7 @@
 #include "boardart/particle2d/EffectorTypeDrag.h"
 #include "boardart/particle2d/EffectorTypeUniformAcceleration.h"
 #include "boardart/particle2d/EmitterShapeUniformDisk.h"
+#include "boardart/particle2d/Particle.h"
 #include "boardart/particle2d/ParticleEmitter.h"
 #include "engine/txscreen/TXDeviceInfo.h"
 #include "engine/txutility/TXUtil.h"
