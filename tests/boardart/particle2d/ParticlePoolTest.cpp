@@ -2,8 +2,8 @@
 // image cache over the front end's sprite frames, and a running effect that
 // allocates nothing once the pool holds enough particles.
 #include "ParticleFixture.h"
-#include "RecordingImage.h"
 #include "support/HeapWatch.h"
+#include "ui/ulvo/UlvoProbes.h"
 
 #include "boardart/particle2d/EffectorTypeAlpha.h"
 #include "boardart/particle2d/EffectorTypeRandomSpawnVelocity.h"
@@ -74,7 +74,7 @@ TEST_F(ParticlePool, PagesOfTwentyHandedOutLastInFirstOut)
 TEST_F(ParticlePool, AParticleGivenBackLeavesItsControlAndItsImages)
 {
     ParticleFactory pool;
-    Particle::Image image(new RecordingImage(16, 16));
+    Particle::Image image(new UlvoTest::FakeImage("particle", {16, 16}));
     Particle::Init init = Request(0.5f);
     init.imageCount = 1;
     init.images = &image;
@@ -154,7 +154,8 @@ TEST_F(ParticlePool, ASteadyEffectAllocatesNothing)
         e->addEffector(new EffectorTypeRandomSpawnVelocity(0, 0.1f, 0.2f));
         e->addEffector(new EffectorTypeAlpha(1, 0.3f, 0.7f, 1.0f, 0.0f));
         for (int k = 0; k < 3; ++k)
-            e->m_Images[k] = Particle::Image(new RecordingImage(8.0f + float(k), 8.0f));
+            e->m_Images[k]
+                = Particle::Image(new UlvoTest::FakeImage("particle", {8.0f + float(k), 8.0f}));
         e->m_iImageCount = 3;
         e->m_pParentControl = parent.get();
         effect.addEmitter(e);

@@ -2,7 +2,7 @@
 // its images, the emitter's spawning, lifetimes and burst timing, the
 // shapes and the effectors.
 #include "ParticleFixture.h"
-#include "RecordingImage.h"
+#include "ui/ulvo/UlvoProbes.h"
 
 #include "boardart/particle2d/EffectorTypeAlpha.h"
 #include "boardart/particle2d/EffectorTypeAttractor.h"
@@ -30,8 +30,9 @@ class ParticleSimulation : public ParticleTest { };
 TEST_F(ParticleSimulation, ImagesFollowTheAgeInWholeMilliseconds)
 {
     Particle p;
-    Image images[3] = {Image(new RecordingImage(10, 10)), Image(new RecordingImage(20, 10)),
-        Image(new RecordingImage(30, 10))};
+    Image images[3] = {Image(new UlvoTest::FakeImage("particle", {10, 10})),
+        Image(new UlvoTest::FakeImage("particle", {20, 10})),
+        Image(new UlvoTest::FakeImage("particle", {30, 10}))};
     for (int i = 0; i < 3; ++i)
         p.m_Images[i] = images[i];
     p.m_iImageCount = 3;
@@ -63,7 +64,7 @@ TEST_F(ParticleSimulation, AFrameTimeOfZeroOrNoImagesShowsTheFirstSlotOnly)
 {
     for (const int count : {0, 2}) {
         Particle p;
-        Image image(new RecordingImage(8, 8));
+        Image image(new UlvoTest::FakeImage("particle", {8, 8}));
         p.m_Images[0] = p.m_Images[1] = image;
         p.m_iImageCount = count;
         p.m_uFrameTime = count == 0 ? 100 : 0; // modulo no images must not divide by 0
