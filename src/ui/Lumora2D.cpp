@@ -1,6 +1,7 @@
 #include "ui/Lumora2D.h"
 
 #include "platform/os/CallRecord.h"
+#include "ui/ulvo/lumora/DravoFrameClass.h"
 
 #include <memory>
 
@@ -15,6 +16,11 @@ std::unique_ptr<Lumora2D>& Instance()
     static std::unique_ptr<Lumora2D> instance;
     return instance;
 }
+
+// The sprite sheets by index, all in "interface/sprites".
+constexpr const char* kSpriteSheets[] = {"boardselect", "cards", "choosemenu", "qorvsplash",
+    "gamebtn", "gli2x", "iconsbtn", "mainmenulogo", "main_menu_background", "moregamespopup2",
+    "mr_vantry", "particles", "popup", "stats", "trade_auctions_coppa", "windowsprauction"};
 
 long long Whole(float value)
 {
@@ -82,6 +88,17 @@ void Lumora2D::Render()
 void Lumora2D::OnUpdate(float)
 {
     CallRecord::Add("Lumora2D::OnUpdate");
+}
+
+Ulvo::IUlvoImageClass* Lumora2D::LoadUlvoImage(
+    unsigned short sheet, unsigned short frame, float, float)
+{
+    CallRecord::Add("Lumora2D::LoadUlvoImage", {sheet, frame});
+    if (sheet >= sizeof kSpriteSheets / sizeof kSpriteSheets[0])
+        return nullptr;
+    auto* image = new Ulvo::DravoFrameClass(kSpriteSheets[sheet], "interface/sprites", frame, 0);
+    image->AddRef();
+    return image;
 }
 
 } // namespace Qorv::VantryDavivov

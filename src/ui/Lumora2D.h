@@ -3,6 +3,11 @@
 // stack, as the application module drives it. Until the UI toolkit is built
 // it only records the calls made on it (Platform::Os::CallRecord): it draws
 // nothing, and a pointer is taken by a screen only when a test says so.
+// Sprite images are made for real, from the sheets under "interface/sprites".
+
+namespace Ulvo {
+class IUlvoImageClass;
+}
 
 namespace Qorv::VantryDavivov {
 
@@ -24,6 +29,11 @@ public:
     void Render();
     // Updates and draws the screen stack.
     void OnUpdate(float dt);
+    // Frame `frame` of sprite sheet `sheet` (an index of the sheet table,
+    // loaded from "interface/sprites" when it is not loaded yet), holding one
+    // reference for the caller; null for an index outside the table. The two
+    // floats are not used.
+    Ulvo::IUlvoImageClass* LoadUlvoImage(unsigned short sheet, unsigned short frame, float, float);
 
     // Whether the screens take the pointers offered to them.
     bool m_bScreensTakePointers = false;

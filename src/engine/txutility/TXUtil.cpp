@@ -18,6 +18,8 @@ int g_replaySeed = 0;
 Qorv::StdC::RandomMersenneTwister TXUtil::m_RandomMersenneTwister(0xFFFFFFFFu);
 bool TXUtil::m_RandomMersenneTwisterInitialized = false;
 int TXUtil::m_iRndSeed = -1;
+unsigned TXUtil::m_uReplaySeed = 0;
+unsigned TXUtil::m_uReplaySeedings = 0;
 int TXUtil::m_eLang = TXUtil::kLangEnglish;
 char TXUtil::m_szLanguageString[3] = "en";
 char TXUtil::m_szLocaleString[3] = "en";
@@ -56,6 +58,8 @@ void TXUtil::seedForReplay(unsigned mtSeed, int cSeed)
     std::srand(static_cast<unsigned>(cSeed));
     g_replaySeeds = true;
     g_replaySeed = cSeed;
+    m_uReplaySeed = mtSeed;
+    ++m_uReplaySeedings;
 }
 
 void TXUtil::endReplay()

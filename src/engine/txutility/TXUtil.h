@@ -76,7 +76,9 @@ public:
     static void reseedCRandom();
 
     // Seeds both generators with fixed values and starts a replay: later
-    // reseeds take cSeed + 1, cSeed + 2, ... (tests and seeded games).
+    // reseeds take cSeed + 1, cSeed + 2, ... (tests and seeded games). The
+    // seed is also kept for generators of their own that follow the replay
+    // (m_uReplaySeed, counted in m_uReplaySeedings).
     static void seedForReplay(unsigned mtSeed, int cSeed);
     // Ends a replay: reseeds follow the clock again.
     static void endReplay();
@@ -95,6 +97,9 @@ public:
     static Qorv::StdC::RandomMersenneTwister m_RandomMersenneTwister;
     static bool m_RandomMersenneTwisterInitialized;
     static int m_iRndSeed;
+    // The last seed given to seedForReplay and the number of such calls.
+    static unsigned m_uReplaySeed;
+    static unsigned m_uReplaySeedings;
     static int m_eLang;
     static char m_szLanguageString[3];
     static char m_szLocaleString[3];

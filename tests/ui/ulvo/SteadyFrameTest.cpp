@@ -2,48 +2,16 @@
 // updates (pulsing buttons, a follower, a ping-pong fade) and pointer
 // dispatch over 100 frames leave the shared general heap untouched, and the
 // C heap too where the sanitizer lets us watch it.
-#include "core/allocator/GeneralAllocatorInspector.h"
-#include "core/allocator/SharedAllocator.h"
 #include "ui/ulvo/animation/UlvoAnimationManager.h"
 
+#include "support/HeapWatch.h"
 #include "support/UlvoTestTree.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer runtime calls these hooks on every allocation and free of
-// the C heap (its header is not installed with the compiler here).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*mallocHook)(const volatile void*, size_t), void (*freeHook)(const volatile void*));
-#define DAVIVOV_WATCH_C_HEAP 1
-#endif
-
 namespace {
-
-#if defined(DAVIVOV_WATCH_C_HEAP)
-std::atomic<long> gCHeapOperations {0};
-bool gWatching = false;
-
-void CountMalloc(const volatile void*, size_t)
-{
-    if (gWatching)
-        gCHeapOperations.fetch_add(1, std::memory_order_relaxed);
-}
-void CountFree(const volatile void*)
-{
-    if (gWatching)
-        gCHeapOperations.fetch_add(1, std::memory_order_relaxed);
-}
-#endif
-
-uint64_t GeneralHeapOperations()
-{
-    return Qorv::Allocator::GeneralAllocatorInspector(*Qorv::Allocator::gpQorvGeneralAllocator)
-        .OperationCount();
-}
 
 // One frame as a screen runs it: a gesture over the tree, then the update,
 // the animations and the metrics.
@@ -74,21 +42,13 @@ TEST(SteadyFrame, AHundredFramesOfABusyTreeAllocateNothing)
     for (int n = 0; n < 10; ++n) // warm up
         Frame(*tree, n);
 
-#if defined(DAVIVOV_WATCH_C_HEAP)
-    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(CountMalloc, CountFree);
-    ASSERT_TRUE(hooked);
-    gCHeapOperations = 0;
-    gWatching = true;
-#endif
-    const uint64_t before = GeneralHeapOperations();
+    TestSupport::HeapWatch watch;
+    ASSERT_TRUE(watch.start());
     for (int n = 10; n < 110; ++n)
         Frame(*tree, n);
-    const uint64_t after = GeneralHeapOperations();
-#if defined(DAVIVOV_WATCH_C_HEAP)
-    gWatching = false;
-    EXPECT_EQ(gCHeapOperations.load(), 0);
-#endif
-    EXPECT_EQ(after - before, 0u);
+    watch.stop();
+    EXPECT_EQ(watch.cHeapOperations(), 0);
+    EXPECT_EQ(watch.generalOperations(), 0u);
 
     // The frames did real work: buttons were pressed and clicked, and the
     // fade still runs.
