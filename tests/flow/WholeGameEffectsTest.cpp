@@ -3,8 +3,8 @@
 // own, and the dice, which draw from the shared one, throw the same. The
 // same seed is played twice in one run, without and with the bundle's
 // effects on screen, and the two final saved games are compared.
-#include "FlowFixture.h"
 #include "ScriptedTable.h"
+#include "WholeGameFixture.h"
 
 #include "boardart/particle2d/EffectorTypeAttractor.h"
 #include "boardart/particle2d/ParticleEffect2d.h"
@@ -24,21 +24,6 @@
 #include <vector>
 
 namespace {
-
-uint64_t PinnedWallClock()
-{
-    return uint64_t(1767225600) * 1000000000ull;
-}
-
-uint64_t Fnv1a(const std::vector<char>& bytes)
-{
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ull;
-    }
-    return hash;
-}
 
 // Plays the effects that the presenter asks the particle layer for, as the
 // layer does: each effect of the bundle under a screen-sized control, its
@@ -140,20 +125,8 @@ struct GameCase {
 
 } // namespace
 
-class WholeGameEffects : public FlowTest, public ::testing::WithParamInterface<GameCase> {
+class WholeGameEffects : public WholeGameTest, public ::testing::WithParamInterface<GameCase> {
 protected:
-    void SetUp() override
-    {
-        Platform::Os::SetWallClockSource(PinnedWallClock);
-        FlowTest::SetUp();
-        GameController::s_options.tutorialMode = OptionsData::kTutorialsOff;
-    }
-    void TearDown() override
-    {
-        FlowTest::TearDown();
-        Platform::Os::SetWallClockSource(nullptr);
-    }
-
     // Plays the case's seed to game over, stepping `effects` with every
     // frame when given; the hash of the final saved game without its start
     // stamp (the one field that follows the clock).
@@ -172,13 +145,8 @@ protected:
                 effects->frame(ScriptedTable::kStep);
         }
         EXPECT_EQ(controller->getState(), kStateGameOver) << "after " << frames << " frames";
-        controller->game().m_iTimeStamp = 0;
-        std::vector<char> blob(Game::kSaveBufferSize);
-        blob.resize(size_t(controller->game().saveGame(blob.data(), kSaveVersionCurrent, false)));
-        return Fnv1a(blob);
+        return finalBlobHash();
     }
-
-    static constexpr int kFrameLimit = 100000;
 };
 
 TEST_P(WholeGameEffects, EndWithTheSameSavedGameAsWithout)

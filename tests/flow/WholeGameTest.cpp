@@ -3,8 +3,8 @@
 // The hash of the final saved game guards that a seed always plays the same
 // game: when a change to the rules or the computer players alters the games
 // on purpose, put the new hashes here.
-#include "FlowFixture.h"
 #include "ScriptedTable.h"
+#include "WholeGameFixture.h"
 #include "rules/GameInvariants.h"
 
 #include "platform/os/Clock.h"
@@ -17,21 +17,6 @@
 
 namespace {
 
-uint64_t PinnedWallClock()
-{
-    return uint64_t(1767225600) * 1000000000ull;
-}
-
-uint64_t Fnv1a(const std::vector<char>& bytes)
-{
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ull;
-    }
-    return hash;
-}
-
 struct GameCase {
     const char* name;
     int gameType;
@@ -42,32 +27,7 @@ struct GameCase {
 
 } // namespace
 
-class WholeGame : public FlowTest, public ::testing::WithParamInterface<GameCase> {
-protected:
-    void SetUp() override
-    {
-        Platform::Os::SetWallClockSource(PinnedWallClock);
-        FlowTest::SetUp();
-        GameController::s_options.tutorialMode = OptionsData::kTutorialsOff;
-    }
-    void TearDown() override
-    {
-        FlowTest::TearDown();
-        Platform::Os::SetWallClockSource(nullptr);
-    }
-
-    // The saved game at its end, without the start stamp (wall time at the
-    // first read plus the time since: the one field that follows the clock).
-    uint64_t finalBlobHash()
-    {
-        controller->game().m_iTimeStamp = 0;
-        std::vector<char> blob(Game::kSaveBufferSize);
-        blob.resize(size_t(controller->game().saveGame(blob.data(), kSaveVersionCurrent, false)));
-        return Fnv1a(blob);
-    }
-
-    static constexpr int kFrameLimit = 100000;
-};
+class WholeGame : public WholeGameTest, public ::testing::WithParamInterface<GameCase> { };
 
 TEST_P(WholeGame, PlaysToGameOverTheSameWayForASeed)
 {
