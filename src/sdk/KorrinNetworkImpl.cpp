@@ -10,6 +10,8 @@
 #include "sdk/foundation/Timer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 using Korrin::Foundation::NotificationCenter;
@@ -151,6 +153,21 @@ size_t KorrinNetworkImpl::runningConnectionCount()
 {
     Guard guard(m_lock);
     return m_queue.size();
+}
+
+void KorrinNetworkImpl::waitForNetworkThread()
+{
+    Platform::Http::HttpLoop* loop = nullptr;
+    {
+        Guard guard(m_lock);
+        loop = m_masterThread.joinable() ? m_loop.get() : nullptr;
+    }
+    if (loop == nullptr || loop->IsLoopThread())
+        return;
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> ran = done->get_future();
+    loop->Post([done] { done->set_value(); });
+    ran.wait_for(std::chrono::seconds(30));
 }
 
 void KorrinNetworkImpl::startWork()

@@ -72,6 +72,10 @@ public:
     void removeConnection(const std::shared_ptr<KorrinNetworkConnection>& connection) override;
     // How many connections run, the verification included.
     size_t runningConnectionCount();
+    // Returns once the network thread has run what was handed to it before
+    // (and the timers due by then); at once without a thread. Not on the
+    // network thread.
+    void waitForNetworkThread();
 
     // KorrinComponent
     std::string getComponentId() const override { return kComponentId; }
