@@ -58,7 +58,7 @@ public:
 
     // The normalised code ("_" becomes "-"), or nothing (logged) when it is
     // not a known language with an optional script and known region.
-    std::optional<std::string> validatedLanguageCode(const std::string& code);
+    static std::optional<std::string> validatedLanguageCode(const std::string& code);
     void setApplicationLanguageCode(const std::string& code, bool fromDevice);
     // The user's first preferred language, else the locale's identifier.
     std::string getDeviceLanguage();

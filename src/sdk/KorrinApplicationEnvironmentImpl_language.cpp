@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr char kTitle[] = "AppEnv";
+
 // The locale's identifier when the user named no language.
 constexpr char kLocaleIdentifier[] = "en_US_POSIX";
 
@@ -56,7 +58,7 @@ std::optional<std::string> KorrinApplicationEnvironmentImpl::validatedLanguageCo
 {
     KorrinLog* log = KorrinLog::getComponent();
     if (input.empty()) {
-        log->write(KorrinLog::kLevelInfo, this,
+        log->writeWithTitle(KorrinLog::kLevelInfo, kTitle,
             "Language parameter is nil or empty; keeping language at previous value.");
         return std::nullopt;
     }
@@ -66,16 +68,16 @@ std::optional<std::string> KorrinApplicationEnvironmentImpl::validatedLanguageCo
     std::string language;
     std::string region;
     if (!MatchLanguage(code, language, region)) {
-        log->write(KorrinLog::kLevelInfo, this,
+        log->writeWithTitle(KorrinLog::kLevelInfo, kTitle,
             "Language parameter format is invalid; keeping language at previous value.");
         return std::nullopt;
     }
     if (!KorrinIsoCodes::isLanguageCode(language)) {
-        log->write(KorrinLog::kLevelFatal, this, "Unknown language code %s", language.c_str());
+        log->writeWithTitle(KorrinLog::kLevelFatal, kTitle, "Unknown language code %s", language.c_str());
         return std::nullopt;
     }
     if (!region.empty() && !KorrinIsoCodes::isRegionCode(region)) {
-        log->write(KorrinLog::kLevelFatal, this, "Unknown region code %s", region.c_str());
+        log->writeWithTitle(KorrinLog::kLevelFatal, kTitle, "Unknown region code %s", region.c_str());
         return std::nullopt;
     }
     return code;
