@@ -3,16 +3,15 @@
 // which replaces the target in one rename once the body is complete.
 #include "sdk/KorrinNetworkConnection.h"
 
+#include "platform/os/FileStatus.h"
 #include "platform/os/PosixFile.h"
 #include "sdk/KorrinApplicationEnvironment.h"
 #include "sdk/KorrinHttpResponseImpl.h"
 #include "sdk/foundation/DateFormatter.h"
 #include "sdk/foundation/FileManager.h"
 
+#include <cerrno>
 #include <cstring>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using Platform::Os::PosixFile;
 
@@ -58,15 +57,16 @@ std::optional<Korrin::Foundation::Date> KorrinNetworkConnection::lastModifiedDat
 
 bool KorrinNetworkConnection::keepLocalFile(int64_t expectedLength)
 {
-    struct stat status { };
-    if (::stat(m_request->targetFilePath().c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    Platform::Os::FileStatus status;
+    if (Platform::Os::FileStatus::Query(m_request->targetFilePath().c_str(), status) != 0
+        || status.mType != Platform::Os::FileStatus::kTypeRegular)
         return false;
     const int policy = m_request->overwritePolicy();
     const auto lastModified = m_response->lastModified();
     const bool asNew = (policy & kKorrinOverwritePolicyKeepNewer) != 0 && lastModified
-        && double(status.st_mtim.tv_sec) >= lastModified->seconds;
+        && double(status.mModificationTime) >= lastModified->seconds;
     const bool sameSize = (policy & kKorrinOverwritePolicyKeepSameSize) != 0
-        && int64_t(status.st_size) == expectedLength;
+        && int64_t(status.mSize) == expectedLength;
     return asNew || sameSize;
 }
 
@@ -85,7 +85,7 @@ bool KorrinNetworkConnection::startDownload(const Platform::Http::HttpReplyHead&
     const auto environment = KorrinApplicationEnvironment::getComponent();
     const std::string folder = environment != nullptr ? environment->getTempPath() : "";
     std::string pattern = folder + "/" + LastPathComponent(target) + ".XXXXXX";
-    const int file = folder.empty() ? -1 : ::mkstemp(pattern.data());
+    const int file = folder.empty() ? -1 : PosixFile::CreateUnique(pattern);
     if (file < 0) {
         internalError(KorrinError::errorWithErrorCode(
             KorrinError::kCodeLocalFile, "Cannot create file handle for file %s", target.c_str()));

@@ -5,8 +5,6 @@
 #include "sdk/foundation/MainQueue.h"
 #include "sdk/foundation/NotificationCenter.h"
 
-#include <arpa/inet.h>
-
 using namespace Platform::Net;
 
 namespace {
@@ -71,12 +69,10 @@ std::shared_ptr<KorrinNetworkReachability> KorrinNetworkReachability::createReac
     if (address == "169.254.0.0") {
         ipv4 = kLinkLocalNet;
     } else if (address != "0.0.0.0") {
-        in_addr parsed {};
-        if (inet_pton(AF_INET, address.c_str(), &parsed) != 1) {
+        if (!DeviceFacts::ParseIPv4(address, ipv4)) {
             LogError("Failed to convert the IP address string into a sockaddr_in: %s", address);
             return nullptr;
         }
-        ipv4 = ntohl(parsed.s_addr);
     }
     return std::shared_ptr<KorrinNetworkReachability>(
         new KorrinNetworkReachability(ipv4, localWiFi));

@@ -2,6 +2,7 @@
 
 #include "platform/net/HostDeviceFacts.h"
 
+#include <arpa/inet.h>
 #include <atomic>
 
 namespace Platform::Net {
@@ -28,6 +29,15 @@ IDeviceFacts& DeviceFacts::Current()
 void DeviceFacts::Install(IDeviceFacts* facts)
 {
     g_Installed.store(facts);
+}
+
+bool DeviceFacts::ParseIPv4(const std::string& text, uint32_t& ipv4)
+{
+    in_addr parsed {};
+    if (inet_pton(AF_INET, text.c_str(), &parsed) != 1)
+        return false;
+    ipv4 = ntohl(parsed.s_addr);
+    return true;
 }
 
 } // namespace Platform::Net

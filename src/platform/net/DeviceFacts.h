@@ -67,6 +67,9 @@ public:
     static IDeviceFacts& Current();
     // Not owned; null restores the host's facts. Tests, before the facts are used.
     static void Install(IDeviceFacts* facts);
+    // A dotted IPv4 text ("192.0.2.1") in host byte order; false when it is
+    // not one.
+    static bool ParseIPv4(const std::string& text, uint32_t& ipv4);
 };
 
 } // namespace Platform::Net
