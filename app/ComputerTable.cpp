@@ -7,6 +7,7 @@
 #include "flow/UIManager.h"
 #include "rules/SeatCodes.h"
 #include "screens/Screen_Dialog.h"
+#include "shell/catalogue/ResourceManager.h"
 #include "shell/game/GameApplication.h"
 #include "ui/ScreenManager.h"
 
@@ -14,6 +15,9 @@ namespace {
 
 const char* const kTokens[kSeats] = {"Hat", "Car", "Dog", "Cat"};
 const char* const kEnvironment = "Kitchen";
+// The board-elements set the loader loads the rule pack of.
+const char* const kRuleSetName = "Devavor";
+constexpr int kBoardElementsCategory = 2;
 
 // The auction step that waits for the auction screen to close.
 constexpr int kAuctionClosed = 2;
@@ -125,10 +129,19 @@ void ComputerTable::end(int code)
 }
 
 // The loader selects the bundle's rule set; without one the rules model has
-// no board to play on.
+// no board to play on. A set the catalogue lists but whose rule pack was
+// refused is not selected either.
 void ComputerTable::refuse()
 {
-    std::fprintf(stderr, "davivov: the bundle's catalogue has no board-elements set to play on\n");
+    using Qorv::VantryDavivov::ResourceManager;
+    if (ResourceManager::Get()->GetAssetDataSet(kBoardElementsCategory, kRuleSetName) != nullptr)
+        std::fprintf(stderr,
+            "davivov: the rule pack of the board-elements set %s could not be read (missing or "
+            "damaged); no game can start\n",
+            kRuleSetName);
+    else
+        std::fprintf(
+            stderr, "davivov: the bundle's catalogue has no board-elements set to play on\n");
     end(1);
 }
 
@@ -151,7 +164,7 @@ void ComputerTable::OnUpdate(void*)
         m_bPlaying = true;
         m_Log.started();
     }
-    m_Log.frame(state == kStateDiceThrown);
+    m_Log.frame(state);
     if (AcceptDialog())
         return;
     // A drawn card stays on show for a moment, then is closed.

@@ -1,5 +1,7 @@
 #include "app/ControllerLog.h"
 
+#include "flow/GameState.h"
+#include "rules/CardDeckManager.h"
 #include "rules/Game.h"
 #include "rules/GameDimensions.h"
 #include "rules/Player.h"
@@ -30,9 +32,16 @@ void ControllerLog::attach(Game& game)
     mine.itemTradedCB = &ControllerLog::itemTradedCB;
     mine.buildingCheatUsedCB = &ControllerLog::buildingCheatUsedCB;
     game.setCallbacks(mine, this);
-    for (short s = 0; s < kSeats; ++s)
-        m_abBankrupt[s] = game.getPlayer(s)->isBankrupt();
+    snapshotSeats();
     m_iRollsCounted = RollsCounted(game);
+}
+
+void ControllerLog::snapshotSeats()
+{
+    for (short s = 0; s < kSeats; ++s) {
+        m_abBankrupt[s] = m_pGame->getPlayer(s)->isBankrupt();
+        m_abInJail[s] = m_pGame->getPlayer(s)->isInJail();
+    }
 }
 
 void ControllerLog::emit(const GameLogEvent& event)
@@ -46,6 +55,7 @@ void ControllerLog::started()
     m_bRollPending = false;
     m_bLandPending = false;
     m_iRollsCounted = RollsCounted(*m_pGame);
+    snapshotSeats();
     emit({GameLogEvent::kStart, kNoSeat, m_pGame->getNumPlayers(), m_pGame->getGameType()});
 }
 
@@ -55,13 +65,41 @@ void ControllerLog::over(short winner)
     emit({GameLogEvent::kGameOver, winner});
 }
 
-void ControllerLog::frame(bool diceSettling)
+void ControllerLog::frame(int controllerState)
 {
-    if (!diceSettling) {
+    if (controllerState != kStateDiceThrown) {
         noticeRoll();
         settleRoll(false);
     }
+    watchCards(controllerState);
+    watchJail();
     watchBankruptcies();
+}
+
+// The rules draw a card as the token reaches its square; the controller then
+// shows it, and applies it when it closes.
+void ControllerLog::watchCards(int controllerState)
+{
+    if (controllerState == kStateCard && m_iLastState != kStateCard) {
+        const CardDeckManager& decks = m_pGame->getCardDeckManager();
+        const short deck = decks.GetLastDeck();
+        const short card = deck == 0 || deck == 1 ? decks.GetLastCard(deck) : short(-1);
+        if (card >= 0)
+            emit({GameLogEvent::kDraw, m_pGame->getCurrentPlayerID(), deck, card});
+    }
+    m_iLastState = controllerState;
+}
+
+void ControllerLog::watchJail()
+{
+    for (short s = 0; s < m_pGame->getNumPlayers() && s < kSeats; ++s) {
+        const bool inJail = m_pGame->getPlayer(s)->isInJail();
+        if (inJail != m_abInJail[s]) {
+            settleRoll(false);
+            emit({GameLogEvent::kJail, s, inJail ? 1 : 0});
+        }
+        m_abInJail[s] = inJail;
+    }
 }
 
 void ControllerLog::noticeRoll()
@@ -71,12 +109,7 @@ void ControllerLog::noticeRoll()
         return;
     settleRoll(false);
     m_iRollsCounted = counted;
-    Game& game = *m_pGame;
-    m_sRollSeat = game.getCurrentPlayerID();
-    m_aiDice[0] = game.getDie(0);
-    m_aiDice[1] = game.getDie(1);
-    const int speed = game.getMoveTotal() - m_aiDice[0] - m_aiDice[1];
-    m_aiDice[2] = speed > 0 ? speed : 0;
+    m_Roll = MakeRollEvent(*m_pGame, m_pGame->getCurrentPlayerID(), kNoSquare);
     m_bRollPending = true;
 }
 
@@ -85,16 +118,16 @@ void ControllerLog::noticeRoll()
 // the roll and the landing.
 void ControllerLog::settleRoll(bool passingStart)
 {
+    const short seat = m_Roll.seat;
     if (m_bLandPending && !passingStart) {
         m_bLandPending = false;
-        emit({GameLogEvent::kLand, m_sRollSeat, m_pGame->getPlayer(m_sRollSeat)->getSquare()});
+        emit({GameLogEvent::kLand, seat, m_pGame->getPlayer(seat)->getSquare()});
     }
     if (!m_bRollPending)
         return;
     m_bRollPending = false;
-    const short square = m_pGame->getPlayer(m_sRollSeat)->getSquare();
-    emit({GameLogEvent::kRoll, m_sRollSeat, m_aiDice[0], m_aiDice[1],
-        passingStart ? kNoSquare : square, m_aiDice[2]});
+    m_Roll.c = passingStart ? kNoSquare : m_pGame->getPlayer(seat)->getSquare();
+    emit(m_Roll);
     m_bLandPending = passingStart;
 }
 
@@ -112,7 +145,7 @@ int ControllerLog::moneyCB(void* user, short from, short to, int amount, int rea
 {
     auto* self = static_cast<ControllerLog*>(user);
     self->noticeRoll();
-    self->settleRoll(reason == kMoneySalary && self->m_bRollPending && to == self->m_sRollSeat);
+    self->settleRoll(reason == kMoneySalary && self->m_bRollPending && to == self->m_Roll.seat);
     const int result = self->m_Forward.moneyChangedHandsCB
         ? self->m_Forward.moneyChangedHandsCB(self->m_pForwardUser, from, to, amount, reason)
         : amount;
@@ -151,11 +184,20 @@ void ControllerLog::propertyChangedHandsCB(void* user, short square, short previ
         self->m_Forward.propertyChangedHandsCB(self->m_pForwardUser, square, previousOwner);
 }
 
+// A trade is told when the seats agree and as each square or jail card
+// changes hands (its money by the money report).
 void ControllerLog::itemTradedCB(void* user, short from, short to, short item, int value)
 {
     auto* self = static_cast<ControllerLog*>(user);
     if (self->m_Forward.itemTradedCB)
         self->m_Forward.itemTradedCB(self->m_pForwardUser, from, to, item, value);
+    if (item == kTradeExecuted) {
+        const short a = self->m_pGame->m_sTradePlayers[0];
+        const short b = self->m_pGame->m_sTradePlayers[1];
+        self->emit({GameLogEvent::kTrade, a, b, kTradeExecuted});
+    } else if (item >= 0 || item == kTradeItemJailCardDeck0 || item == kTradeItemJailCardDeck1) {
+        self->emit({GameLogEvent::kTrade, from, to, item});
+    }
 }
 
 void ControllerLog::buildingCheatUsedCB(void* user, short seat)

@@ -1,8 +1,9 @@
 #pragma once
 // The game's log while the game flow controller plays: it listens to the
-// rules model's reports (money, buildings, properties, dice), which it
-// passes on to the controller's own handlers, and looks at the seats once a
-// frame, turning both into the steps the narrator tells.
+// rules model's reports (money, buildings, properties, trades, dice), which
+// it passes on to the controller's own handlers, and looks at the seats and
+// the controller's state once a frame (a card on show, seats going to and
+// leaving jail), turning both into the steps the narrator tells.
 
 #include "rules/GameCallbacks.h"
 #include "rules/GameLogEvent.h"
@@ -19,10 +20,11 @@ public:
     // Puts itself in front of the model's callbacks (once the controller has
     // installed its own); the log must outlive the game.
     void attach(Game& game);
-    // Once a frame: a new roll (counted by the rules' roll statistics) once
-    // its token has moved (`diceSettling`: not yet), the landing after wages,
-    // and seats gone bankrupt.
-    void frame(bool diceSettling);
+    // Once a frame with the controller's state: a new roll (counted by the
+    // rules' roll statistics) once its token has moved (not while the dice
+    // settle), the landing after wages, a card drawn, seats gone to or out of
+    // jail and seats gone bankrupt.
+    void frame(int controllerState);
     // The game starts with its seats.
     void started();
     // Winner, or kNoSeat at the turn limit.
@@ -41,6 +43,10 @@ private:
     void noticeRoll();
     // Tells the pending roll (and a landing after wages).
     void settleRoll(bool passingStart);
+    // What the seats' jail and bankruptcy were, to tell their changes.
+    void snapshotSeats();
+    void watchCards(int controllerState);
+    void watchJail();
     void watchBankruptcies();
 
     Game* m_pGame = nullptr;
@@ -48,8 +54,9 @@ private:
     void* m_pForwardUser = nullptr;
     bool m_bRollPending = false;
     bool m_bLandPending = false;
-    short m_sRollSeat = -1;
-    int m_aiDice[3] = {};
+    GameLogEvent m_Roll {GameLogEvent::kRoll};
     int m_iRollsCounted = 0;
+    int m_iLastState = -1;
+    bool m_abInJail[4] = {};
     bool m_abBankrupt[4] = {};
 };

@@ -46,7 +46,17 @@ enum PhraseId : uint32_t {
     kPhraseMortgagedNoRent = 0x7a5e001f,
     kPhraseMortgageSquare = 0x7a5e0020,
     kPhraseUnmortgageSquare = 0x7a5e0021,
+    kPhraseToJail = 0x7a5e0022,
+    kPhraseOutOfJail = 0x7a5e0023,
+    kPhraseTradeAgreed = 0x7a5e0024,
+    kPhraseTradeHandOver = 0x7a5e0025,
+    kPhraseTradePays = 0x7a5e0026,
+    kPhraseFaceBus = 0x7a5e0027,
+    kPhraseFaceMascot = 0x7a5e0028,
 };
+
+// The controller's name of a jail card ("a ... card").
+constexpr uint32_t kJailCardName = 0x830bbcd9;
 
 uint32_t StartPhrase(int gameType)
 {
@@ -143,7 +153,22 @@ std::string GameNarrator::Describe(const GameLogEvent& e)
 std::string GameNarrator::Dice(const GameLogEvent& e)
 {
     std::string dice = std::to_string(e.a) + "+" + std::to_string(e.b);
+    if (e.e == GameLogEvent::kFaceBus)
+        return dice + "+" + Text(kPhraseFaceBus);
+    if (e.e == GameLogEvent::kFaceMascot)
+        return dice + "+" + Text(kPhraseFaceMascot);
     return e.d > 0 ? dice + "+" + std::to_string(e.d) : dice;
+}
+
+std::string GameNarrator::DescribeTrade(const GameLogEvent& e)
+{
+    if (e.b == kTradeExecuted)
+        return Format(kPhraseTradeAgreed, Seat(e.seat), Seat(short(e.a)));
+    const bool jailCard = e.b == kTradeItemJailCardDeck0 || e.b == kTradeItemJailCardDeck1;
+    if (!jailCard && e.b < 0)
+        return {};
+    return Format(kPhraseTradeHandOver, Seat(e.seat), jailCard ? Text(kJailCardName) : Square(e.b),
+        Seat(short(e.a)));
 }
 
 std::string GameNarrator::DescribeStep(const GameLogEvent& e)
@@ -177,6 +202,10 @@ std::string GameNarrator::DescribeStep(const GameLogEvent& e)
         return Format(kPhraseBankrupt, Seat(e.seat));
     case Event::kGameOver:
         return e.seat < 0 ? Text(kPhraseNoWinner) : Format(kPhraseWinner, Seat(e.seat));
+    case Event::kJail:
+        return Format(e.a != 0 ? kPhraseToJail : kPhraseOutOfJail, Seat(e.seat));
+    case Event::kTrade:
+        return DescribeTrade(e);
     }
     return {};
 }
@@ -230,6 +259,8 @@ std::string GameNarrator::DescribeMoney(const GameLogEvent& e)
     case kMoneyMortgage:
         return e.seat < 0 ? Format(kPhraseMortgage, Seat(short(e.a)), Money(amount))
                           : Format(kPhraseUnmortgage, Seat(e.seat), Money(amount));
+    case kMoneyTrade:
+        return Format(kPhraseTradePays, Seat(e.seat), Seat(short(e.a)), Money(amount));
     case kMoneyCard:
     case kMoneyBankruptCash:
         return Format(kPhrasePays, Seat(e.seat), Seat(short(e.a)), Money(amount));

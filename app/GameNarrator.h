@@ -32,7 +32,9 @@ private:
     std::string DescribeStep(const GameLogEvent& event);
     std::string DescribeMoney(const GameLogEvent& event);
     std::string DescribeBuild(const GameLogEvent& event);
-    // The dice that moved the token: "3+5", or "3+5+2" with the speed die.
+    std::string DescribeTrade(const GameLogEvent& event);
+    // The dice that moved the token: "3+5", or with the speed die "3+5+2"
+    // or its face without a number ("3+5+bus").
     std::string Dice(const GameLogEvent& roll);
 
     Game& m_Game;

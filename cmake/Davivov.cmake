@@ -59,7 +59,13 @@ function(davivov_tests area)
     DAVIVOV_BUNDLE_DIR="${DAVIVOV_BUNDLE_DIR}"
     DAVIVOV_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+  # Under ThreadSanitizer only some programs are built: their tests carry
+  # the program's name, by which the tsan test preset picks them.
+  set(prefix "")
+  if(DAVIVOV_TSAN)
+    set(prefix "${target}.")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${prefix}"
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1")
 endfunction()
 

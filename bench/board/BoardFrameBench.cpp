@@ -8,7 +8,10 @@
 // and the scene layer's, which moves the camera and updates the tree),
 // culling and sorting, skinning, and drawing (the scene, until GL has
 // finished; the short-lived effects of purchases and celebrations are left
-// out). LP_NUM_THREADS sets the rasteriser's threads.
+// out). Each frame starts, as the game view's does, with the renderer's full
+// commit of its state; counters give the GL calls of a frame (texture
+// parameters, attribute pointers, draws, program and array-buffer changes).
+// LP_NUM_THREADS sets the rasteriser's threads.
 #include "../engine/EngineBenchGl.h"
 #include "BoardBenchSetup.h"
 
@@ -30,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -118,6 +122,9 @@ struct RunningBoard {
         tarnex::TXFileManager::getInstance()->addSearchLocation(
             tarnex::TXFileManager::kLocationApplication, DAVIVOV_BUNDLE_DIR "/Vantry");
         ShaderManager::startup();
+        // The programs go before the GL interface and context do (they were
+        // made after them, so this runs before their destructors at exit).
+        std::atexit([] { ShaderManager::shutdown(); });
         gl.renderer->setCustomBaseProgram(ShaderManager::baseProgram(ShaderManager::kBasic3D));
         BasePrograms::install(&ShaderManager::baseProgram);
 
@@ -200,6 +207,11 @@ struct RunningBoard {
         update();
         graph.doCullingAndSorting(nullptr);
         graph.doSkinning();
+        draw();
+    }
+    void draw()
+    {
+        tarnex::TXRenderer::s_pInstance->commitState();
         tarnex::TXRenderer::s_pInstance->clear(tarnex::TXRendererDefs::kClearColorDepth);
         graph.doRender();
     }
@@ -239,6 +251,7 @@ void BM_RunningBoardFrame(benchmark::State& state)
     for (int i = 0; i < 30; ++i)
         b.frame();
     double seconds[4] = {};
+    const EngineBench::GlCallCounts before = EngineBench::CallCounts();
     for (auto _ : state) {
         Clock::time_point t0 = Clock::now();
         b.update();
@@ -247,8 +260,7 @@ void BM_RunningBoardFrame(benchmark::State& state)
         Clock::time_point t2 = Clock::now();
         b.graph.doSkinning();
         Clock::time_point t3 = Clock::now();
-        r.clear(tarnex::TXRendererDefs::kClearColorDepth);
-        b.graph.doRender();
+        b.draw();
         gl.gl->glFinish();
         Clock::time_point t4 = Clock::now();
         seconds[0] += std::chrono::duration<double>(t1 - t0).count();
@@ -256,8 +268,18 @@ void BM_RunningBoardFrame(benchmark::State& state)
         seconds[2] += std::chrono::duration<double>(t3 - t2).count();
         seconds[3] += std::chrono::duration<double>(t4 - t3).count();
     }
+    const EngineBench::GlCallCounts after = EngineBench::CallCounts();
     gl.gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
     target.free(*gl.gl);
+    const auto perFrame = [&](long EngineBench::GlCallCounts::*calls) {
+        return benchmark::Counter(
+            double(after.*calls - before.*calls), benchmark::Counter::kAvgIterations);
+    };
+    state.counters["gl_tex_params"] = perFrame(&EngineBench::GlCallCounts::texParameters);
+    state.counters["gl_attrib_ptrs"] = perFrame(&EngineBench::GlCallCounts::attribPointers);
+    state.counters["gl_draws"] = perFrame(&EngineBench::GlCallCounts::draws);
+    state.counters["gl_programs"] = perFrame(&EngineBench::GlCallCounts::programs);
+    state.counters["gl_vbo_binds"] = perFrame(&EngineBench::GlCallCounts::arrayBufferBinds);
     const char* const names[4] = {"update_ms", "cull_sort_ms", "skinning_ms", "draw_ms"};
     for (int k = 0; k < 4; ++k)
         state.counters[names[k]]

@@ -7,11 +7,19 @@
 // Runs with one, two and four threads on the same heap; HeapRatioReporter
 // prints how long the general heap takes against each reference.
 //
+// Delete times the global delete alone (processor time, the blocks made
+// beforehand): of a block of the plain new (the C heap, after the shared
+// heap's ownership test) and of a block of the named new (the shared heap),
+// against glibc's free and the process's own free of C-heap blocks.
+//
 // Linking jemalloc and mimalloc makes one of them the process's malloc, and
 // mimalloc answers for glibc's __libc_malloc as well; glibc's allocator is
 // therefore looked up in the C library itself, and its runs are skipped when
 // the lookup does not land there.
+#include "../ThreadCpuClock.h"
+
 #include "core/allocator/GeneralAllocator.h"
+#include "core/allocator/GlobalOperators.h"
 #include "core/allocator/SharedAllocator.h"
 
 #include <benchmark/benchmark.h>
@@ -21,8 +29,11 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -148,5 +159,58 @@ HEAP_BENCHMARKS(GlibcHeap)
 HEAP_BENCHMARKS(GeneralHeap)
 HEAP_BENCHMARKS(Jemalloc)
 HEAP_BENCHMARKS(Mimalloc)
+
+// The delete benchmarks' subjects: how a block is made, and how it goes.
+struct GlibcFree {
+    static bool Available() { return kGlibc.malloc != nullptr; }
+    static void* Alloc(size_t size) { return kGlibc.malloc(size); }
+    static void Free(void* p) { kGlibc.free(p); }
+};
+
+struct ProcessFree {
+    static void* Alloc(size_t size) { return std::malloc(size); }
+    static void Free(void* p) { std::free(p); }
+};
+
+struct DeleteCHeapBlock {
+    static void* Alloc(size_t size) { return ::operator new(size, std::nothrow); }
+    static void Free(void* p) { ::operator delete(p); }
+};
+
+struct DeleteHeapBlock {
+    static void* Alloc(size_t size) { return new ("bench", 0, 0, __FILE__, __LINE__) char[size]; }
+    static void Free(void* p) { ::operator delete[](p); }
+};
+
+constexpr int kDeleteBatch = 1024;
+
+template <class Heap> void Delete(benchmark::State& state)
+{
+    if constexpr (requires { Heap::Available(); }) {
+        if (!Heap::Available()) {
+            state.SkipWithError("glibc's malloc is not reachable in the C library");
+            return;
+        }
+    }
+    std::vector<void*> blocks(kDeleteBatch);
+    uint32_t x = 777;
+    for (auto _ : state) {
+        for (void*& p : blocks) {
+            x = x * 1664525u + 1013904223u;
+            p = Heap::Alloc(MixedSize(x));
+        }
+        const ThreadCpuClock::time_point start = ThreadCpuClock::now();
+        for (void* p : blocks)
+            Heap::Free(p);
+        state.SetIterationTime(
+            std::chrono::duration<double>(ThreadCpuClock::now() - start).count());
+    }
+    state.SetItemsProcessed(state.iterations() * kDeleteBatch);
+}
+
+BENCHMARK_TEMPLATE(Delete, GlibcFree)->UseManualTime();
+BENCHMARK_TEMPLATE(Delete, ProcessFree)->UseManualTime();
+BENCHMARK_TEMPLATE(Delete, DeleteCHeapBlock)->UseManualTime();
+BENCHMARK_TEMPLATE(Delete, DeleteHeapBlock)->UseManualTime();
 
 } // namespace

@@ -1,7 +1,8 @@
 // The core benchmarks' entry: the usual console table, then for every heap
 // workload how long the general heap takes against each reference allocator
-// that ran the same workload with the same threads (above 1: slower). Rates
-// come from the median when the runs are repeated.
+// that ran the same workload with the same threads (above 1: slower), and
+// how long each way of deleting takes against glibc's free. Rates come from
+// the median when the runs are repeated.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,6 +14,10 @@ namespace {
 
 constexpr const char* kSubject = "GeneralHeap";
 constexpr const char* kReferences[] = {"GlibcHeap", "Jemalloc", "Mimalloc"};
+// The delete workload: each way of deleting against glibc's free.
+constexpr const char* kDeleteWorkload = "Delete/manual_time";
+constexpr const char* kDeleteReference = "GlibcFree";
+constexpr const char* kDeleteSubjects[] = {"ProcessFree", "DeleteCHeapBlock", "DeleteHeapBlock"};
 
 class HeapRatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -42,9 +47,28 @@ public:
             }
             std::printf("\n");
         }
+        PrintDeleteRatios();
     }
 
 private:
+    void PrintDeleteRatios() const
+    {
+        auto found = m_rates.find(kDeleteWorkload);
+        if (found == m_rates.end())
+            return;
+        const std::map<std::string, double>& rates = found->second;
+        auto reference = rates.find(kDeleteReference);
+        if (reference == rates.end() || reference->second <= 0)
+            return;
+        std::printf("\nDelete time against glibc's free (items per second of glibc's free / "
+                    "of each):\n");
+        for (const char* subject : kDeleteSubjects) {
+            auto rate = rates.find(subject);
+            if (rate != rates.end() && rate->second > 0)
+                std::printf("  %-18s %.2fx\n", subject, reference->second / rate->second);
+        }
+    }
+
     // "Mixed<GeneralHeap>/real_time/threads:2" counts for the workload
     // "Mixed/real_time/threads:2" and the heap "GeneralHeap".
     void Record(const Run& run)

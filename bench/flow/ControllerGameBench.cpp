@@ -1,11 +1,12 @@
 // The controller alone through a whole seeded game of four computer seats
 // (update with its state polling; the presenter's events and the table's
 // answers are not timed, nothing is drawn): frames per second and the
-// slowest single frame. BM_GamesToTheEnd plays seeded classic games through
-// the controller and through the rules-only driver and reports the share of
-// each that reached the turn limit without a winner (run it with
-// --benchmark_filter=GamesToTheEnd; TMPDIR on a memory file system keeps the
-// autosaves cheap).
+// slowest single frame, in processor time. BM_GamesToTheEnd plays seeded
+// classic games through the controller and through the rules-only driver and
+// reports the share of each that reached the turn limit without a winner (run
+// it with --benchmark_filter=GamesToTheEnd; TMPDIR on a memory file system
+// keeps the autosaves cheap).
+#include "../ThreadCpuClock.h"
 #include "ConnectedController.h"
 #include "flow/ScriptedTable.h"
 
@@ -26,7 +27,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = ThreadCpuClock;
 // The rules-only driver's turn limit.
 constexpr int kTurnLimit = 3000;
 

@@ -2,8 +2,10 @@
 // scripted-seat game of the scenario tests as the reference of the same run
 // (compare BM_ComputerGame/<type> with BM_ScriptedGame/<type>), and the
 // slowest single DoTurn, MakeAuctionBid and AskApproveTrade call seen over a
-// series of games (counters in microseconds).
+// series of games (counters in microseconds of processor time).
 // The bundle is taken from $DAVIVOV_BUNDLE, else <build>/bundle.
+#include "../ThreadCpuClock.h"
+
 #include "board/BoardManager.h"
 #include "platform/os/StoragePaths.h"
 #include "rules/AIGameDriver.h"
@@ -25,7 +27,7 @@ namespace {
 
 using Qorv::VantryDavivov::AIGameDriver;
 using Qorv::VantryDavivov::AIPlayer;
-using Clock = std::chrono::steady_clock;
+using Clock = ThreadCpuClock;
 
 std::string bundleDirectory()
 {

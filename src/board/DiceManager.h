@@ -78,6 +78,8 @@ public:
 
     void setRushDieEnabled(bool enabled);
     bool isRushDieEnabled() const { return m_bRushDieEnabled; }
+    // The speed die is thrown with the current seat's dice.
+    bool isRushDieInPlay() const { return m_bRushDieEnabled && currentSeatThrowsRushDie(); }
     // The squares speed-die face d3 adds to the move (0 unless the speed die is
     // in play for the current seat), and sets the pending event.
     signed char getRushDieNumberRollResult(short d1, short d2, short d3);

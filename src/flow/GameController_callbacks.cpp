@@ -34,7 +34,8 @@ bool PutsSquareBeforeCount()
 
 void GameController::ruleSetChanged(void* user, const char* name)
 {
-    if (name == nullptr || s_RuleSet == name)
+    // A game that names no rule set is played on the one selected.
+    if (name == nullptr || *name == '\0' || s_RuleSet == name)
         return;
     s_RuleSet = name;
     if (user != nullptr)

@@ -255,6 +255,9 @@ bool GameController::loadRuleSet(const std::string& name)
     RulePackHeader header;
     if (!loadRulePack(pack.data(), pack.size(), header, m_BoardManager, m_Game))
         return false;
+    // The rule set travels with the game (saved games, a joining device's
+    // copy): the board it is played on is named by it.
+    m_Game.m_RuleSetName = name;
     s_MK = header.moneyFormat;
     if (header.extraNames)
         m_uFlags |= kFlagRulePackNames;

@@ -42,6 +42,9 @@ public:
         kFlagCertificateAsked = 0x400,
     };
     enum HudType { kHudNone = 0, kHudGame = 1 };
+    // The ids of the presenter's event table; others are consumed unseen.
+    static constexpr unsigned kFirstEvent = 10001;
+    static constexpr unsigned kLastEvent = 10448;
 
     // Creates the presenter (the game view does so once) with the game flow
     // controller as the target of the events it posts. `view` is the game's

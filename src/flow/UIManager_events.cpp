@@ -13,6 +13,10 @@
 
 int UIManager::handleEvent(unsigned id, void* data)
 {
+    // Ids outside the presenter's table (the loader's 10000 among them) are
+    // consumed without effect.
+    if (id < kFirstEvent || id > kLastEvent)
+        return 1;
     int result = 1;
     if (handleMenuEvent(id, data, result) || handleServiceEvent(id, data, result)
         || handleSetupEvent(id, data, result) || handlePlayEvent(id, data, result)

@@ -9,7 +9,11 @@ VantryNetworkManager::VantryNetworkManager(BrowserCallback callback, void* userD
 {
 }
 
-VantryNetworkManager::~VantryNetworkManager() = default;
+// The connection threads parse through this class: they end before it goes.
+VantryNetworkManager::~VantryNetworkManager()
+{
+    stopThreads();
+}
 
 // "Client dropped" and "host lost" are made by this device's own transport;
 // a peer sending them would end other devices' seats or the session.

@@ -66,20 +66,28 @@ vNetworkMgr::vNetworkMgr(BrowserCallback callback, void*)
 
 vNetworkMgr::~vNetworkMgr()
 {
+    stopThreads();
+    delete m_pBrowser;
+    delete m_pService;
+}
+
+void vNetworkMgr::stopThreads()
+{
     flushReceived();
+    // The threads' own stop flags: the kill operations of a subclass may be
+    // gone already.
     if (m_bHosting)
-        killServer();
+        vNetworkMgr::killServer();
     else
-        killClient();
+        vNetworkMgr::killClient();
     m_bUpdateTime = false;
     if (m_pUpdateThread != nullptr) {
         m_pUpdateThread->WaitForEnd(Qorv::Thread::kTimeoutNone);
         Qorv::Thread::ThreadFactory::DestroyThread(m_pUpdateThread);
+        m_pUpdateThread = nullptr;
     }
     waitForThreads();
     flushReceived();
-    delete m_pBrowser;
-    delete m_pService;
 }
 
 void vNetworkMgr::waitForThreads()

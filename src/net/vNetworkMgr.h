@@ -111,6 +111,11 @@ public:
     // Queues System 4 with `reason` (5: waiting) on a pending or active connection.
     void serverDenyClient(unsigned connectionId, int reason);
     void serverWaitingClient(unsigned connectionId);
+    // Queues a packet on a pending or active connection (a peer is answered
+    // before it is admitted); 0, 10 or 11, and 0 for an unknown id.
+    int serverSendClient(unsigned connectionId, vPacket* packet);
+    // Ends an active connection (reported as dropped) or a pending one, each
+    // once what is queued on it has been written.
     void serverBootClient(unsigned connectionId);
     // Reports the connection as dropped (System 8 in the received queue) when
     // it is admitted, and queues it for removal once its ring is empty.
@@ -118,7 +123,10 @@ public:
 
     // The last host's IPv4 address and port, as stored (network order).
     void getLastHostData(unsigned& address, unsigned short& port);
+    // Whether the connection is admitted (active).
     bool isConnectionAvailable(unsigned connectionId);
+    // Whether the connection is admitted or still pending.
+    bool isConnectionKnown(unsigned connectionId);
     void setClientVersion(unsigned version, unsigned connectionId);
     void setServerVersion(unsigned version);
 
@@ -179,6 +187,12 @@ public:
 protected:
     // For transports that carry packets in process: no sockets, no threads.
     vNetworkMgr();
+    // Ends every thread of the manager and waits for them, and empties the
+    // received queue; nothing runs on the manager afterwards. The threads
+    // call the manager's virtual operations, so a subclass that overrides
+    // one calls this first in its own destructor; the base destructor calls
+    // it again, which does nothing more.
+    void stopThreads();
 
     // Appends a packet to the tail of the received queue (caller holds s_tCmdQueueMutex).
     void appendReceived(vPacket* packet);

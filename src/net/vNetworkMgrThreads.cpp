@@ -323,7 +323,9 @@ void vNetworkMgrThreads::servePending(vNetworkMgr& manager)
         bool ended = (ready & kIOTypeRead) != 0 && !pass.receive();
         if (!ended && (ready & kIOTypeWrite) != 0)
             ended = !pass.write();
-        if (ended || c->hasFlag(Conn::kFlagTimedOut))
+        // A connection the host turned away ends once its answer is out.
+        const bool refused = c->hasFlag(Conn::kFlagRemovalQueued) && !ringHolds(c);
+        if (ended || refused || c->hasFlag(Conn::kFlagTimedOut))
             discardPending(manager, manager.m_pPending, c);
     }
     vNetworkMgr::s_tConnectionMutex.Unlock();

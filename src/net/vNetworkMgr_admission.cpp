@@ -3,6 +3,7 @@
 #include "net/SystemPacket.h"
 #include "net/vNetworkMgr.h"
 #include "net/vNetworkMgrThreads.h"
+#include "platform/net/WakeEvent.h"
 
 #include <cstring>
 
@@ -78,11 +79,28 @@ void vNetworkMgr::serverWaitingClient(unsigned connectionId)
     s_tConnectionMutex.Unlock();
 }
 
+int vNetworkMgr::serverSendClient(unsigned connectionId, vPacket* packet)
+{
+    s_tConnectionMutex.Lock();
+    NetworkConnection* c = vNetFuns::findConnection(connectionId, m_pPending);
+    if (c == nullptr)
+        c = findActive(connectionId);
+    const int result = c != nullptr ? txPacket(packet, c) : kResultOk;
+    s_tConnectionMutex.Unlock();
+    return result;
+}
+
 void vNetworkMgr::serverBootClient(unsigned connectionId)
 {
     s_tConnectionMutex.Lock();
-    if (NetworkConnection* c = findActive(connectionId))
+    if (NetworkConnection* c = findActive(connectionId)) {
         serverDropClient(c, 0);
+    } else if (NetworkConnection* pending = vNetFuns::findConnection(connectionId, m_pPending)) {
+        // The listener ends it once its answer is out.
+        pending->setFlag(NetworkConnection::kFlagRemovalQueued);
+        if (pending->m_pWake != nullptr)
+            pending->m_pWake->Signal();
+    }
     s_tConnectionMutex.Unlock();
 }
 
@@ -139,6 +157,15 @@ bool vNetworkMgr::isConnectionAvailable(unsigned connectionId)
     const bool available = findActive(connectionId) != nullptr;
     s_tConnectionMutex.Unlock();
     return available;
+}
+
+bool vNetworkMgr::isConnectionKnown(unsigned connectionId)
+{
+    s_tConnectionMutex.Lock();
+    const bool known = findActive(connectionId) != nullptr
+        || vNetFuns::findConnection(connectionId, m_pPending) != nullptr;
+    s_tConnectionMutex.Unlock();
+    return known;
 }
 
 void vNetworkMgr::setClientVersion(unsigned version, unsigned connectionId)

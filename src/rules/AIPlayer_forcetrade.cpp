@@ -49,7 +49,7 @@ int AIPlayer::forceTradeForVantry(int cost, bool anyOwner)
         const int group = g.getPropertyGroupID(sq);
         if (group < kGroupFirstColour)
             continue;
-        const std::vector<short> members = g.getGroupMembers(static_cast<short>(group));
+        const std::vector<short>& members = g.getGroupMembers(static_cast<short>(group));
         short mine = -1, theirs = -1;
         for (short m : members) {
             const short owner = g.getPropertyOwner(m);

@@ -39,7 +39,7 @@ bool AIPlayer::tradeCodeCandidate(int code, short partner, short& candidate)
     if (g.numberOfGroupNotOwnedByPlayer(group, m_sPlayerID) != code / 100
         || g.numberOfGroupOwnedByPlayer(group, m_sPlayerID) < 1 || !g.isPropertyEmpty(group))
         return false;
-    const std::vector<short> members = g.getGroupMembers(group);
+    const std::vector<short>& members = g.getGroupMembers(group);
     for (short m : members) {
         if (g.m_sOwner[m] == m_sPlayerID
             && m_AIData.GetPropertyTurnsOwned(m) < data(kAITurnsHeldBeforeTrading))

@@ -223,7 +223,12 @@ public:
     bool propertyHasHotel(short sq) const;
     bool setPropertyAsMortgaged(short sq, bool on);
     void setPlayerAsPropertyOwner(short seat, short sq);
-    std::vector<short> getGroupMembers(short group);
+    // The group's squares in board order (empty for a group no square names).
+    const std::vector<short>& getGroupMembers(short group);
+    // Forgets the groups' members, to be found again from m_Squares at the
+    // next query: the rule pack's load calls it, and so must anything else
+    // that changes a square's group.
+    void indexGroups();
     int getNumberOfPropertiesInGroup(short group);
     int numberOfGroupOwnedByPlayer(short group, short seat);
     int numberOfGroupNotOwnedByPlayer(short group, short seat);
@@ -472,6 +477,22 @@ public:
     short m_sStartingProperties = 0;
     PropertyData m_Squares[kBoards][kSquares];
     int m_iBoard = 0;
+    // Per board, the members of each group its squares name: found once and
+    // kept until the squares change (indexGroups). Groups -64 to 63 are
+    // looked up by number, any other in a short list.
+    struct GroupMembers {
+        int group;
+        std::vector<short> squares;
+    };
+    struct GroupIndex {
+        static constexpr int kLowest = -64;
+        static constexpr int kCount = 128;
+        bool made = false;
+        std::vector<short> byNumber[kCount];
+        std::vector<GroupMembers> others;
+    };
+    GroupIndex m_GroupIndex[kBoards];
+    void makeGroupIndex(GroupIndex& index);
     int m_iRentCount = 0;
     int m_iPackParams[10] = {};
     bool m_bLandedOnUnowned = false;

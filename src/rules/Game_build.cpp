@@ -243,7 +243,7 @@ int Game::sellAllHousesInGroup(short group)
 
 int Game::sellGroupNoBuild(short group)
 {
-    const std::vector<short> members = getGroupMembers(group);
+    const std::vector<short>& members = getGroupMembers(group);
     int money = 0;
     for (short m : members) {
         const short level = m_sHouses[m];

@@ -5,6 +5,8 @@
 #include "rules/SeatCodes.h"
 #include "rules/SquareCodes.h"
 
+#include <algorithm>
+
 int Game::getBoardSize()
 {
     return board().GetBoardSquareCount();
@@ -127,15 +129,50 @@ void Game::setPlayerAsPropertyOwner(short seat, short sq)
         reportOwnerChange(sq, previous);
 }
 
-std::vector<short> Game::getGroupMembers(short group)
+void Game::indexGroups()
 {
-    std::vector<short> members;
+    for (GroupIndex& index : m_GroupIndex)
+        index.made = false;
+}
+
+void Game::makeGroupIndex(GroupIndex& index)
+{
+    for (std::vector<short>& squares : index.byNumber)
+        squares.clear();
+    index.others.clear();
     const int size = getBoardSize();
     for (short sq = 0; sq < size; ++sq) {
-        if (m_Squares[m_iBoard][sq].groupId == group)
-            members.push_back(sq);
+        const int id = m_Squares[m_iBoard][sq].groupId;
+        const int number = id - GroupIndex::kLowest;
+        if (number >= 0 && number < GroupIndex::kCount) {
+            index.byNumber[number].push_back(sq);
+            continue;
+        }
+        auto known = std::find_if(index.others.begin(), index.others.end(),
+            [id](const GroupMembers& g) { return g.group == id; });
+        if (known == index.others.end())
+            known = index.others.insert(index.others.end(), GroupMembers {id, {}});
+        known->squares.push_back(sq);
     }
-    return members;
+    index.made = true;
+}
+
+// The board in play fixes the board size, so each board's groups are found
+// once and kept until indexGroups.
+const std::vector<short>& Game::getGroupMembers(short group)
+{
+    static const std::vector<short> kNone;
+    GroupIndex& index = m_GroupIndex[m_iBoard];
+    if (!index.made)
+        makeGroupIndex(index);
+    const int number = group - GroupIndex::kLowest;
+    if (number >= 0 && number < GroupIndex::kCount)
+        return index.byNumber[number];
+    for (const GroupMembers& g : index.others) {
+        if (g.group == group)
+            return g.squares;
+    }
+    return kNone;
 }
 
 int Game::getNumberOfPropertiesInGroup(short group)
@@ -174,7 +211,7 @@ int Game::numberOfPlayersThatOwnGroup(short group)
 
 bool Game::doesPlayerOwnGroup(short seat, short group)
 {
-    const std::vector<short> members = getGroupMembers(group);
+    const std::vector<short>& members = getGroupMembers(group);
     if (members.empty() || seat < 0)
         return false;
     for (short sq : members) {
@@ -191,7 +228,7 @@ bool Game::doesOnePlayerOwnGroup(short group)
 
 short Game::getGroupOwner(short group, short exceptSeat)
 {
-    const std::vector<short> members = getGroupMembers(group);
+    const std::vector<short>& members = getGroupMembers(group);
     if (members.empty())
         return kNoSeat;
     const short owner = m_sOwner[members.front()];
@@ -211,7 +248,7 @@ bool Game::isAnyOfGroupMortgaged(short group)
 
 bool Game::isGroupCompletelyBuiltUp(short group)
 {
-    const std::vector<short> members = getGroupMembers(group);
+    const std::vector<short>& members = getGroupMembers(group);
     for (short sq : members) {
         if (m_sHouses[sq] <= m_sHotelLevel)
             return false;
@@ -284,13 +321,13 @@ short Game::findPreviousPropertyOfGroup(short sq)
 
 short Game::getFirstPropertyofGroup(short group)
 {
-    const std::vector<short> members = getGroupMembers(group);
+    const std::vector<short>& members = getGroupMembers(group);
     return members.empty() ? kNoSquare : members.front();
 }
 
 short Game::getLastPropertyofGroup(short group)
 {
-    const std::vector<short> members = getGroupMembers(group);
+    const std::vector<short>& members = getGroupMembers(group);
     return members.empty() ? kNoSquare : members.back();
 }
 

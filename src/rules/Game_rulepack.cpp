@@ -187,10 +187,12 @@ int Game::loadRuleSet(unsigned short version, const char* data, size_t size)
         }
         resetAllHouseRules();
         setupRushBoardPropertyData();
+        indexGroups();
         return static_cast<int>(cursor.pos());
     }
     resetAllHouseRules();
     setupRushBoardPropertyData();
+    indexGroups();
     return 0;
 }
 

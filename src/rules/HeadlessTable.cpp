@@ -107,14 +107,9 @@ void HeadlessTable::paySalaryFor(Player& p, int passesBefore)
 void HeadlessTable::logRollAndPaySalary(Player& p, int passesBefore)
 {
     const short seat = p.getPlayerID();
-    const int d1 = m_Game.getDie(0);
-    const int d2 = m_Game.getDie(1);
-    const int speed = m_Game.getMoveTotal() - d1 - d2;
     const bool wages
         = p.getPassedStartCount() > passesBefore && !p.isInJail() && !m_Game.isRushBoard();
-    GameLogEvent roll {GameLogEvent::kRoll, seat, d1, d2, wages ? kNoSquare : p.getSquare()};
-    roll.d = speed > 0 ? speed : 0;
-    log(roll);
+    log(MakeRollEvent(m_Game, seat, wages ? kNoSquare : p.getSquare()));
     paySalaryFor(p, passesBefore);
     if (wages)
         log({GameLogEvent::kLand, seat, p.getSquare()});

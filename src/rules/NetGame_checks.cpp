@@ -2,6 +2,7 @@
 // applied, as the local player's action would be: it acts only for a seat
 // its sender plays, and only where the rules allow that action now.
 #include "net/GamePacket.h"
+#include "rules/GameType.h"
 #include "rules/NetGame.h"
 #include "rules/NetPayload.h"
 #include "rules/SeatCodes.h"
@@ -35,15 +36,27 @@ const char* NetGame::refusalOf(const GamePacket& packet)
     case kGameCmdAuctionBid:
         if (!own)
             return "not the sender's seat";
+        if (!m_bAuctionInProgress)
+            return "no auction";
         return static_cast<int32_t>(get32(d)) < kBidOut ? "bid out of range" : nullptr;
     case kGameCmdBuild:
-    case kGameCmdPassProperty:
-    case kGameCmdUpgradePrompt:
-        return own ? nullptr : "not the sender's seat";
-    case kGameCmdBuy: {
-        const short sq = get16(d);
         if (!own)
             return "not the sender's seat";
+        return packet.getDataSize() >= 2 && get16(d) > 0 ? nullptr : "nothing built";
+    case kGameCmdPassProperty:
+        if (!own || seat != m_sCurrentPlayer)
+            return "sender is not on turn";
+        return doesPlayerHaveChoiceToBuyProperty() ? nullptr : "buying is not offered";
+    case kGameCmdUpgradePrompt:
+        if (!own)
+            return "not the sender's seat";
+        return getGameType() == kGameTypeSpeedBoard ? nullptr : "no levels on this board";
+    case kGameCmdBuy: {
+        const short sq = get16(d);
+        if (!own || seat != m_sCurrentPlayer)
+            return "sender is not on turn";
+        if (sq != p->getSquare() || !doesPlayerHaveChoiceToBuyProperty())
+            return "buying is not offered";
         if (!squareOnBoard(sq) || getPropertyGroupID(sq) < kGroupFirstColour)
             return "square cannot be owned";
         if (m_sOwner[sq] != kOwnerNone && m_sOwner[sq] != kOwnerAwaitingAuction)
@@ -71,6 +84,11 @@ const char* NetGame::refusalOf(const GamePacket& packet)
             ? nullptr
             : "seat holds no card";
     case kGameCmdEndTurn:
+        // The host starts every game: its first end of turn closes the turn
+        // before the starting seat's, which may be this device's own.
+        if (!m_bIsServer && m_sTurnCount == 0)
+            return nullptr;
+        return onTurn ? nullptr : "sender is not on turn";
     case kGameCmdDice:
         return onTurn ? nullptr : "sender is not on turn";
     case kGameCmdRentChoice:
@@ -85,17 +103,21 @@ const char* NetGame::refusalOf(const GamePacket& packet)
     case kGameCmdTradeOffer:
         return refusalOfTradeOffer(packet);
     case kGameCmdRushSquare:
-        return own && seat == m_sCurrentPlayer ? nullptr : "sender is not on turn";
+        if (!own || seat != m_sCurrentPlayer)
+            return "sender is not on turn";
+        return throwsSpeedDie(getGameType()) ? nullptr : "no speed die in this game";
     case kGameCmdLevelRaised:
-        if (!own)
-            return "not the sender's seat";
-        return p->canUpgradeLevel() ? nullptr : "level cannot rise";
     case kGameCmdLevelLowered:
         if (!own)
             return "not the sender's seat";
+        if (getGameType() != kGameTypeSpeedBoard)
+            return "no levels on this board";
+        if (packet.getCommand() == kGameCmdLevelRaised)
+            return p->canUpgradeLevel() ? nullptr : "level cannot rise";
         return p->canDowngradeLevel() ? nullptr : "level cannot fall";
     default:
-        return nullptr;
+        // A sync travels in a packet of its own; any other byte is no command.
+        return "unknown command";
     }
 }
 

@@ -209,6 +209,17 @@ protected:
     void payFine(int amount);
     int buildingSaleValue(short sq, bool fullPrice) const;
     void recursiveRecomputeChanceToLandOnProperties(int depth, int from, float p);
+    // What m_afChanceToLand was last computed from: the same inputs give the
+    // same chances, so a recomputation with them changes nothing.
+    struct ChanceInputs {
+        bool bankrupt;
+        int boardSize;
+        short square;
+        int jail; // -1 free, 0 may stay in jail, 1 must leave
+        int goToJail;
+        bool operator==(const ChanceInputs&) const = default;
+    };
+    ChanceInputs chanceInputs() const;
     void returnJailCards(short receiver);
 
     Game* m_pGame = nullptr;
@@ -251,6 +262,7 @@ protected:
     int m_iScreenOrientation = 0;
     void (*m_pJailCallback)(int seat, bool inJail) = nullptr;
     float m_afChanceToLand[kSquares] = {};
+    ChanceInputs m_ChanceInputs = {false, -1, -1, -1, -1};
     int m_iLevel = kSpeedLevelBase;
     int m_iHotelTier = kHotelTierBase;
     int m_iFreeHotelCards = 0;

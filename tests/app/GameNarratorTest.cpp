@@ -87,6 +87,16 @@ TEST_F(GameNarratorTest, LinesTellWhatHappened)
         {{E::kMoney, 0, kBank, 0, kMoneyBuildings}, "Player 1 builds with a free hotel card."},
         {{E::kMortgage, 0, 1, kPropertyUnmortgaged, 33},
             "Player 1 unmortgages " + square1 + " for \u00a433."},
+        {{E::kRoll, 0, 3, 5, 1, 0, E::kFaceBus},
+            "Player 1 rolls 3+5+bus and lands on " + square1 + "."},
+        {{E::kRoll, 1, 2, 2, kNoSquare, 0, E::kFaceMascot}, "Player 2 rolls 2+2+harbourmaster."},
+        {{E::kJail, 1, 1}, "Player 2 goes to the Lockhouse."},
+        {{E::kJail, 1, 0}, "Player 2 leaves the Lockhouse."},
+        {{E::kTrade, 0, 1, kTradeExecuted}, "Player 1 and Player 2 agree on a trade."},
+        {{E::kTrade, 1, 0, 1}, "Player 2 hands " + square1 + " to Player 1."},
+        {{E::kTrade, 0, 1, kTradeItemJailCardDeck1},
+            "Player 1 hands a Harbour Pass card to Player 2."},
+        {{E::kMoney, 1, 0, 150, kMoneyTrade}, "Player 2 pays Player 1 \u00a4150 in a trade."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(narrator->Describe(c.event), c.line) << c.line;

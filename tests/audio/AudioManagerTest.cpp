@@ -3,6 +3,7 @@
 #include "SndAssetWriter.h"
 #include "WavFile.h"
 #include "audio/core/OutputCapabilities.h"
+#include "audio/core/sndplayer/SndPlayerFileFormat.h"
 #include "audio/game/AudioManager.h"
 #include "core/thread/ThreadTime.h"
 #include "platform/audio/AudioSink.h"
@@ -146,6 +147,48 @@ TEST(AudioManager, MusicRepeatsGivesWayToThePlayersOwnMusicAndComesBack)
     rig.Frames(3);
     EXPECT_NE(m.mSounds[25].mpVoice, nullptr);
     EXPECT_EQ(m.mSounds[24].mData.mpData, nullptr);
+}
+
+// The bundle's music is stored as in-house layer-3 blocks and plays: two
+// seconds of the gameplay loop reach the output at about the loudness of its
+// source.
+TEST(AudioManager, TheBundlesMusicPlays)
+{
+    SoundAsset::WavData wav;
+    std::string error;
+    ASSERT_TRUE(SoundAsset::ReadWav(
+        std::string(DAVIVOV_TEST_OUTPUT_DIR) + "/sound-wav/MU_Vantry_Gameplay_Lp.wav", &wav,
+        &error));
+    double source = 0.0;
+    size_t count = std::min<size_t>(wav.mSamples.size(), 2 * 22050 * wav.mChannels);
+    for (size_t i = 0; i < count; ++i) {
+        source += double(wav.mSamples[i]) * wav.mSamples[i] / (32768.0 * 32768.0);
+    }
+    double sourceDb = 10.0 * std::log10(source / double(count));
+    ManagerRig rig(DAVIVOV_BUNDLE_DIR);
+    AudioManager& m = *rig.mpManager;
+    rig.mpSink->SetCapture(true);
+    m.SetBGMTrackNumber(AudioManager::kMusicGameplay);
+    m.SetBGMMode(1);
+    m.mMusicStarted = true;
+    m.Update(0);
+    ASSERT_NE(m.mSounds[AudioManager::kMusicGameplay].mpVoice, nullptr);
+    SndHeader header;
+    ASSERT_TRUE(
+        SndPlayerFileFormat::UnpackHeader(m.mSounds[AudioManager::kMusicGameplay].mData.mpData,
+            m.mSounds[AudioManager::kMusicGameplay].mData.mSize, &header));
+    EXPECT_EQ(header.mCodecIndex, 5); // QL31
+    int frames = int(2.0 * rig.mpSink->SampleRate() / 512);
+    rig.Frames(frames);
+    const std::vector<int16_t>& out = rig.mpSink->Captured();
+    ASSERT_GT(out.size(), size_t(frames) * 512);
+    double energy = 0.0;
+    for (int16_t v : out) {
+        energy += double(v) * v / (32768.0 * 32768.0);
+    }
+    double playedDb = 10.0 * std::log10(energy / double(out.size()) + 1e-30);
+    EXPECT_GT(playedDb, sourceDb - 3.0);
+    EXPECT_LT(playedDb, sourceDb + 3.0);
 }
 
 TEST(AudioManager, RunTimeSoundsMoveDownWhenOneIsUnloaded)

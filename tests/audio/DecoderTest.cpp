@@ -48,7 +48,7 @@ struct DecoderRig {
     std::vector<float> rows;
 };
 
-std::string IdText(uint32_t id)
+std::string KindText(uint32_t id)
 {
     return std::string {char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
 }
@@ -63,9 +63,9 @@ TEST(AudioDecoders, RegistryOrderAndSecondRegistration)
     registry->RegisterAllDecoders();
     std::string order;
     for (DecoderDesc* d = registry->mpHead; d; d = d->mpRegistryLink) {
-        order += IdText(d->mId) + " ";
+        order += KindText(d->mId) + " ";
     }
-    EXPECT_EQ(order, "Qsp0 PFN0 P8U0 P8S0 P2L0 P2B0 P6L0 P6B0 F3L0 F3B0 Xas1 ");
+    EXPECT_EQ(order, "Qsp0 PFN0 P8U0 P8S0 P2L0 P2B0 P6L0 P6B0 F3L0 F3B0 MP30 L32S L32P QL31 Xas1 ");
     unsigned count = registry->mCount;
     EXPECT_EQ(registry->RegisterDecoder(Xas1DecDesc()), Xas1DecDesc());
     EXPECT_EQ(registry->mCount, count);
@@ -93,7 +93,7 @@ TEST(AudioDecoders, PcmAndFloatConversions)
         {Float32LittleDesc(), {0x00, 0x00, 0xC0, 0xBF}, -1.5f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(IdText(c.mpDesc->mId));
+        SCOPED_TRACE(KindText(c.mpDesc->mId));
         DecoderRig rig(c.mpDesc, 1);
         rig.Feed(c.mBytes, 1);
         ASSERT_EQ(rig.Pull(1), 1);

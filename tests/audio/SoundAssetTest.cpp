@@ -127,6 +127,35 @@ TEST(AudioSoundAsset, PackedColumnsReadRepeatAndLiteralRuns)
     }
 }
 
+TEST(AudioSoundAsset, RunCountsBeyondTheSectionEndTheColumn)
+{
+    struct Case {
+        const char* mLabel;
+        std::vector<uint8_t> mBytes;
+    };
+    const Case cases[] = {
+        {"repeat run header INT32_MAX", {0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x02}},
+        {"literal run header INT32_MIN", {0xFF, 0x80, 0x00, 0x00, 0x00, 0x02}},
+        {"repeat run of 9 in 2 bytes", {0x10, 0x02}},
+        {"literal run of 4 in 3 bytes", {0x05, 0x02, 0x02}},
+    };
+    for (const Case& c : cases) {
+        const uint8_t* cursor = c.mBytes.data();
+        Format::PackedColumnReader column(&cursor, c.mBytes.data() + c.mBytes.size());
+        int32_t v = 0;
+        EXPECT_FALSE(column.GetNextValue(&v)) << c.mLabel;
+    }
+
+    // A packed table whose four columns repeat a zero-frame entry 2^31 times
+    // ends at once instead of walking every entry.
+    std::vector<uint8_t> table = {0, 0x10, 0, 0, 0, 0, 0, 0};
+    for (int column = 0; column < 4; ++column) {
+        table.insert(table.end(), {0xFF, 0x7F, 0xFF, 0xFF, 0xFE, 0x00});
+    }
+    Format::SeekResult r;
+    EXPECT_FALSE(Format::SeekTableParser(table.data(), uint32_t(table.size()), 1000, &r));
+}
+
 TEST(AudioSoundAsset, SeekTablesOfEveryFormFindTheChunk)
 {
     std::vector<int16_t> samples(22050, 100);

@@ -2,6 +2,7 @@
 // picks the channel count and the claimed sample counts) and pulls its
 // samples, so that coded data that lies about its length is decoded
 // without reading past the record.
+#include "FuzzAudio.h"
 #include "audio/core/System.h"
 #include "audio/core/decoders/DecoderKinds.h"
 #include "audio/core/decoders/DecoderRegistry.h"
@@ -14,12 +15,7 @@ namespace {
 
 using namespace Qorv::Audio::Core;
 
-System* TheSystem()
-{
-    static System* system
-        = System::CreateInstance(Qorv::Allocator::ICoreAllocator::GetDefaultAllocator(), 0x1000);
-    return system;
-}
+using FuzzAudio::TheSystem;
 
 } // namespace
 

@@ -63,6 +63,15 @@ void GiveBehaviour(Qorv::Graphics::GlesCoreTable& table)
     table.glGetUniformLocation = [](GLuint program, const GLchar* name) -> GLint {
         return GLint(program * 8 + (name[0] % 8));
     };
+    table.glBindAttribLocation = [](GLuint program, GLuint index, const GLchar* name) {
+        Noter {"glBindAttribLocation"}(program, index, name);
+        if (g_recorder && name)
+            g_recorder->BindAttribute(program, name, GLint(index));
+    };
+    table.glGetAttribLocation = [](GLuint program, const GLchar* name) -> GLint {
+        Noter {"glGetAttribLocation"}(program, name);
+        return g_recorder && name ? g_recorder->AttributeLocation(program, name) : 0;
+    };
     table.glGetIntegerv = [](GLenum name, GLint* value) {
         Noter {"glGetIntegerv"}(name);
         *value = name == GL_MAX_VERTEX_ATTRIBS ? 16 : 0;

@@ -3,11 +3,14 @@
 // core functions, with its integer arguments, so tests can check what reached
 // GL without a context. It hands out increasing names (textures, buffers,
 // shaders, programs), reports shaders and programs as compiled and linked,
-// 16 vertex attributes, and uniform locations by a stable small number.
+// 16 vertex attributes, and uniform locations by a stable small number; an
+// attribute's location is the one bound to its name, else 0.
 
 #include "gfx/gles/GlesCoreTable.h"
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace GfxTest {
@@ -34,10 +37,20 @@ public:
 
     void Record(GlCall call) { m_calls.push_back(std::move(call)); }
     unsigned NextName() { return ++m_lastName; }
+    void BindAttribute(unsigned program, const std::string& name, int location)
+    {
+        m_attributes[{program, name}] = location;
+    }
+    int AttributeLocation(unsigned program, const std::string& name) const
+    {
+        auto found = m_attributes.find({program, name});
+        return found != m_attributes.end() ? found->second : 0;
+    }
 
 private:
     std::vector<GlCall> m_calls;
     unsigned m_lastName = 0;
+    std::map<std::pair<unsigned, std::string>, int> m_attributes;
 };
 
 } // namespace GfxTest

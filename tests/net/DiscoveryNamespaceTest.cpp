@@ -18,9 +18,13 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -43,13 +47,38 @@ bool run(const std::string& command)
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// The two namespaces, made for the suite and removed after it.
+constexpr const char* kNamespaceDir = "/run/netns";
+
+bool isMountPoint(const std::string& path)
+{
+    std::ifstream mounts("/proc/self/mountinfo");
+    std::string line;
+    while (std::getline(mounts, line)) {
+        std::istringstream fields(line);
+        std::string id, parent, device, root, point;
+        if (fields >> id >> parent >> device >> root >> point && point == path) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The two namespaces, made for the suite and removed after it. The first
+// "ip netns add" on a machine makes the namespace folder and a shared bind
+// mount of it, which "ip netns del" leaves. Each suite run (the tests may
+// run as parallel processes) unmounts it after its own namespaces are gone;
+// the unmount is refused while any other namespace is still mounted in there,
+// and "ip netns add" makes the mount again when it is needed. The folder is
+// removed when this run made it and it is empty.
 struct TestNetwork {
     std::string a, b, linkA, linkB;
     bool made = false;
+    bool hadFolder = false;
 
     TestNetwork()
     {
+        struct stat folder;
+        hadFolder = stat(kNamespaceDir, &folder) == 0;
         const std::string tag = "dvv" + std::to_string(getpid());
         a = tag + "a";
         b = tag + "b";
@@ -77,6 +106,11 @@ struct TestNetwork {
     {
         run("ip netns del " + a);
         run("ip netns del " + b);
+        // Parallel first adds can stack a mount each.
+        while (isMountPoint(kNamespaceDir) && umount2(kNamespaceDir, 0) == 0) { }
+        if (!hadFolder) {
+            rmdir(kNamespaceDir);
+        }
     }
 };
 

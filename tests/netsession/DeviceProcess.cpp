@@ -8,15 +8,20 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
-DeviceProcess SpawnDevice(
-    const char* test, const std::vector<std::pair<std::string, std::string>>& env)
+DeviceProcess SpawnProgram(const std::string& path, const std::vector<std::string>& args,
+    const std::vector<std::pair<std::string, std::string>>& env)
 {
     // Close-on-exec, so that no other device holds this one's pipe open.
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         return {};
-    const std::string filter = std::string("--gtest_filter=") + test;
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -27,9 +32,12 @@ DeviceProcess SpawnDevice(
         dup2(fds[1], 1);
         close(fds[0]);
         close(fds[1]);
+        const int nothing = open("/dev/null", O_RDONLY);
+        if (nothing >= 0)
+            dup2(nothing, 0);
         for (const auto& [name, value] : env)
             setenv(name.c_str(), value.c_str(), 1);
-        execl("/proc/self/exe", "test_netsession", filter.c_str(), static_cast<char*>(nullptr));
+        execv(path.c_str(), argv.data());
         _exit(127);
     }
     close(fds[1]);
@@ -38,6 +46,13 @@ DeviceProcess SpawnDevice(
     if (out != nullptr)
         setvbuf(out, nullptr, _IONBF, 0);
     return {pid, out};
+}
+
+DeviceProcess SpawnDevice(
+    const char* test, const std::vector<std::pair<std::string, std::string>>& env)
+{
+    return SpawnProgram(
+        "/proc/self/exe", {"test_netsession", std::string("--gtest_filter=") + test}, env);
 }
 
 namespace {
@@ -112,8 +127,7 @@ int FinishDevice(DeviceProcess& device)
 {
     // Read to the end rather than close early: a device still writing its
     // last lines to a pipe nobody reads would die of SIGPIPE.
-    for (std::string line; ReadLine(device, line);) {
-    }
+    for (std::string line; ReadLine(device, line);) { }
     if (device.out != nullptr)
         std::fclose(device.out);
     device.out = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // A device of a multi-process test: this test program run again with one
 // test selected and the device's settings in its environment (among them
-// DAVIVOV_SESSION_ROLE, which keeps it in its parent's network). The parent
-// reads what the device prints, line by line.
+// DAVIVOV_SESSION_ROLE, which keeps it in its parent's network), or another
+// program. The parent reads what the device prints, line by line.
 
 #include <sys/types.h>
 
@@ -20,6 +20,10 @@ struct DeviceProcess {
 // Runs `--gtest_filter=<test>` with the variables of `env` set.
 DeviceProcess SpawnDevice(
     const char* test, const std::vector<std::pair<std::string, std::string>>& env);
+// Runs the program at `path` with `args` (its name first) and the variables
+// of `env` set; it reads nothing, and dies with its parent.
+DeviceProcess SpawnProgram(const std::string& path, const std::vector<std::string>& args,
+    const std::vector<std::pair<std::string, std::string>>& env = {});
 // The device's next output line (without its line end); false at its end.
 // The device's test failures are passed on to stderr as they go by.
 bool ReadLine(DeviceProcess& device, std::string& line);

@@ -43,6 +43,9 @@ protected:
         g.setStartingPlayer(0);
         g.startGame();
         g.nextTurn();
+        // Each seat holds one square of its own (seat s: square kHeld[s]).
+        for (short s = 0; s < 4; ++s)
+            g.setPlayerAsPropertyOwner(s, kHeld[s]);
         for (short s = 0; s < 4; ++s) {
             const PlayerSelectData& slot = UIManager::m_GameSetupData.slots[s];
             g.seat(s).setClientId(unsigned(slot.clientId), true);
@@ -54,9 +57,12 @@ protected:
 
     short seatOfPeer(size_t i) const { return short(seatOf(peers[i]->netId())); }
 
-    static std::unique_ptr<GamePacket> buy(short seat, uint8_t square)
+    static constexpr uint8_t kHeld[4] = {1, 3, 6, 8};
+
+    // A seat mortgages a square, which it may do in any turn.
+    static std::unique_ptr<GamePacket> mortgage(short seat, uint8_t square)
     {
-        auto packet = std::make_unique<GamePacket>(kGameCmdBuy, seat);
+        auto packet = std::make_unique<GamePacket>(kGameCmdMortgage, seat);
         packet->initPayload(2);
         packet->getData()[0] = square;
         return packet;
@@ -87,14 +93,14 @@ protected:
 TEST_F(RunningGame, AnActionIsRelayedToTheOthersButNeverBackToItsSender)
 {
     const short seatA = seatOfPeer(0);
-    peers[0]->send(*buy(seatA, 1));
+    peers[0]->send(*mortgage(seatA, kHeld[seatA]));
     for (size_t i : {1u, 2u}) {
         std::unique_ptr<vPacket> got = receive(*peers[i], vPacket::kTypeGame);
         ASSERT_NE(got, nullptr) << i;
-        EXPECT_EQ(static_cast<GamePacket&>(*got).getCommand(), kGameCmdBuy);
+        EXPECT_EQ(static_cast<GamePacket&>(*got).getCommand(), kGameCmdMortgage);
         EXPECT_EQ(static_cast<GamePacket&>(*got).getPlayerId(), seatA);
     }
-    EXPECT_EQ(controller->game().getPropertyOwner(1), seatA);
+    EXPECT_TRUE(controller->game().isPropertyMortgaged(kHeld[seatA]));
     settle();
     EXPECT_EQ(peers[0]->transport().popPacket(vPacket::kTypeGame), nullptr);
 }
@@ -104,8 +110,8 @@ TEST_F(RunningGame, HostilePacketsChangeNoGame)
     RawPeer& a = *peers[0];
     const short seatB = seatOfPeer(1);
     const short seatC = seatOfPeer(2);
-    // A buys for B: refused, not relayed.
-    a.send(*buy(seatB, 3));
+    // A mortgages for B: refused, not relayed.
+    a.send(*mortgage(seatB, kHeld[seatB]));
     // Session commands only the host or the transport may make, and one
     // nobody makes.
     const int forbidden[]
@@ -123,12 +129,12 @@ TEST_F(RunningGame, HostilePacketsChangeNoGame)
     std::memset(build.getData(), 0xff, 2);
     a.send(build);
     // A's own action behind them still arrives: everything before it was read.
-    a.send(*buy(seatA, 1));
+    a.send(*mortgage(seatA, kHeld[seatA]));
     std::unique_ptr<vPacket> atC = receive(*peers[2], vPacket::kTypeGame);
     ASSERT_NE(atC, nullptr);
-    EXPECT_EQ(static_cast<GamePacket&>(*atC).getCommand(), kGameCmdBuy);
+    EXPECT_EQ(static_cast<GamePacket&>(*atC).getCommand(), kGameCmdMortgage);
     EXPECT_EQ(static_cast<GamePacket&>(*atC).getPlayerId(), seatA);
-    EXPECT_EQ(controller->game().getPropertyOwner(3), -1);
+    EXPECT_FALSE(controller->game().isPropertyMortgaged(kHeld[seatB]));
     for (short sq = 0; sq < kSquares; ++sq)
         EXPECT_LE(controller->game().getPropertyHouses(sq), 0) << sq;
     const NetPlayer& c = controller->game().seat(seatC);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <vector>
 
 using namespace Qorv::VantryDavivov;
 
@@ -157,6 +158,27 @@ TEST_F(SessionTest, OldDeviceIsAdmittedUnderAHoldThatDeniesASecondJoin)
     std::unique_ptr<vPacket> reply = receive(third, vPacket::kTypeSystem);
     ASSERT_NE(reply, nullptr);
     EXPECT_EQ(static_cast<SystemPacket&>(*reply).getCommand(), kSysVersionHandshake);
+}
+
+// Peers that shake hands and never ask for a seat are answered but take none
+// of the transport's four places: devices that join still get seats.
+TEST_F(SessionTest, HandshakesAloneHoldNoPlace)
+{
+    port = hostLobby();
+    ASSERT_NE(port, 0);
+    std::vector<std::unique_ptr<RawPeer>> silent;
+    for (int i = 0; i < vNetworkMgr::kMaxClients; ++i) {
+        silent.push_back(connectPeer(0x6001 + i, 6));
+        ASSERT_NE(silent.back(), nullptr) << "handshake " << i << " was not answered";
+    }
+    settle();
+    EXPECT_EQ(session->transport()->getAdmittedClients(), 0);
+    std::vector<std::unique_ptr<RawPeer>> joined;
+    for (int i = 0; i < 3; ++i) {
+        joined.push_back(seatPeer(0x7001 + i, 6));
+        EXPECT_NE(joined.back(), nullptr) << "device " << i << " got no seat";
+    }
+    EXPECT_EQ(session->transport()->getAdmittedClients(), 3);
 }
 
 TEST_F(SessionTest, NoFreeSeatDeniesWithReasonZero)

@@ -41,8 +41,8 @@ int EnvInt(const char* name)
     return v != nullptr ? int(std::strtol(v, nullptr, 0)) : 0;
 }
 
-// The squares the three clients buy, by seat.
-constexpr uint8_t kBoughtSquares[4] = {0, 1, 3, 6};
+// The squares the three clients hold from the start and mortgage, by seat.
+constexpr uint8_t kHeldSquares[4] = {0, 1, 3, 6};
 
 uint64_t FixedWallClock()
 {
@@ -78,10 +78,10 @@ protected:
                 1, reinterpret_cast<const unsigned char*>(blob.data()), unsigned(n)));
     }
 
-    bool allBought()
+    bool allMortgaged()
     {
         for (int s = 1; s < 4; ++s) {
-            if (controller->game().getPropertyOwner(kBoughtSquares[s]) != s)
+            if (!controller->game().isPropertyMortgaged(kHeldSquares[s]))
                 return false;
         }
         return true;
@@ -108,9 +108,11 @@ protected:
         }
         g.setStartingPlayer(0);
         g.startGame();
+        for (short s = 1; s < 4; ++s)
+            g.setPlayerAsPropertyOwner(s, kHeldSquares[s]);
         controller->m_eState = kStateTurn;
         ASSERT_TRUE(g.syncToServer());
-        ASSERT_TRUE(pumpUntil([&] { return allBought(); }));
+        ASSERT_TRUE(pumpUntil([&] { return allMortgaged(); }));
         settle(30);
         std::printf("BLOB %s\n", blobHash().c_str());
         std::fflush(stdout);
@@ -158,8 +160,8 @@ protected:
         session->handleEvent(kMpSendReadiness, reinterpret_cast<void*>(uintptr_t(1)));
         ASSERT_TRUE(pumpUntil([&] { return controller->game().isGameRunning(); }));
         const short seat = UIManager::m_GameSetupData.ownSeat;
-        controller->game().seat(seat).buyProperty(kBoughtSquares[seat]);
-        ASSERT_TRUE(pumpUntil([&] { return allBought(); }));
+        controller->game().seat(seat).mortgageProperty(kHeldSquares[seat]);
+        ASSERT_TRUE(pumpUntil([&] { return allMortgaged(); }));
         settle(30);
         std::printf("BLOB %s\n", blobHash().c_str());
         std::fflush(stdout);

@@ -35,7 +35,7 @@ public:
             driver->onTurnEnd = [&](AIGameDriver& d) {
                 if (!broken.empty())
                     return;
-                const std::string why = invariants.check(d);
+                const std::string why = invariants.check(d) + GameInvariants::checkJail(game);
                 if (!why.empty())
                     broken = "turn " + std::to_string(d.turns()) + ": " + why;
             };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/BoardManager.h"
 #include "rules/GameDimensions.h"
 #include "rules/HeadlessTable.h"
 #include "rules/NetGame.h"
@@ -14,6 +15,8 @@
 // Checks of a game after a turn or a command: buildings conserved against
 // the bank limits, levels and owner codes valid, and each seat's cash plus
 // what others owe it equal to its ledger rebuilt from the money callbacks.
+// Between whole turns also: no seat left standing on the go-to-jail square,
+// every jailed seat on the jail square (checkJail).
 class GameInvariants {
 public:
     using MoneyLog = std::vector<HeadlessTable::MoneyEvent>;
@@ -37,6 +40,16 @@ public:
         checkBuildings(g, out);
         checkOwners(g, out);
         checkMoney(g, log, out);
+        return out.str();
+    }
+
+    // Empty when the jail holds between turns, else what broke. (Commands
+    // applied one by one may leave a seat on the go-to-jail square until the
+    // flow carries out its square's action.)
+    static std::string checkJail(NetGame& g)
+    {
+        std::ostringstream out;
+        checkJail(g, out);
         return out.str();
     }
 
@@ -106,6 +119,22 @@ private:
                 out << "owner " << owner << " of " << sq << "; ";
             if (owner < 0 && g.getPropertyHouses(sq) != 0)
                 out << "unowned " << sq << " at level " << g.getPropertyHouses(sq) << "; ";
+        }
+    }
+
+    // A seat that lands on the go-to-jail square goes to jail at once.
+    static void checkJail(NetGame& g, std::ostringstream& out)
+    {
+        const short goToJail = short(g.board().GetGoToJailSquareIndex());
+        const short jail = short(g.board().GetJailSquareIndex());
+        for (short s = 0; s < g.getNumPlayers(); ++s) {
+            Player* p = g.getPlayer(s);
+            if (p->isBankrupt())
+                continue;
+            if (p->getSquare() == goToJail)
+                out << "seat " << s << " stays on the go-to-jail square " << goToJail << "; ";
+            if (p->isInJail() && p->getSquare() != jail)
+                out << "seat " << s << " in jail on " << p->getSquare() << "; ";
         }
     }
 

@@ -97,6 +97,23 @@ short lastUnownable(NetGame& g)
     return -1;
 }
 
+// Seat 1 (client 1's) on turn, its token on `sq`, offered the square when
+// `offered`.
+void seat1OnTurnAt(NetGame& g, short sq, bool offered)
+{
+    g.nextTurn();
+    g.getPlayer(1)->setSquare(sq);
+    g.setLandedOnUnowned(offered);
+}
+
+std::vector<uint8_t> diceOf(NetGame& g, uint8_t d1, uint8_t d2)
+{
+    std::vector<uint8_t> dice {d1, d2, 0};
+    if (g.m_bBonusesOn)
+        dice.push_back(0);
+    return command(9, 255, dice);
+}
+
 class NetCommandRulesTest : public NetGameHumansTest {
 protected:
     // Client 1 (seat 1) sends `wire` to the host; returns popCommand's result.
@@ -147,6 +164,36 @@ TEST_F(NetCommandRulesTest, ForbiddenCommandsChangeNothingAndAreNotRelayed)
             },
             [colour](NetGame& g) { return command(3, 1, square(members(g, colour)[0])); }},
         {"buy for another seat", nullptr, [](NetGame&) { return command(3, 2, square(5)); }},
+        {"buy while another seat is on turn",
+            [](NetGame& g) {
+                g.getPlayer(1)->setSquare(5);
+                g.setLandedOnUnowned(true);
+            },
+            [](NetGame&) { return command(3, 1, square(5)); }},
+        {"buy of a square the token does not stand on",
+            [](NetGame& g) { seat1OnTurnAt(g, 6, true); },
+            [](NetGame&) { return command(3, 1, square(5)); }},
+        {"buy where buying is not offered", [](NetGame& g) { seat1OnTurnAt(g, 5, false); },
+            [](NetGame&) { return command(3, 1, square(5)); }},
+        {"pass while another seat is on turn", [](NetGame& g) { g.setLandedOnUnowned(true); },
+            [](NetGame&) { return command(8, 1); }},
+        {"pass where buying is not offered", [](NetGame& g) { seat1OnTurnAt(g, 5, false); },
+            [](NetGame&) { return command(8, 1); }},
+        {"bid with no auction open", nullptr,
+            [](NetGame&) {
+                return command(1, 1, {20, 0, 0, 0});
+            }},
+        {"empty build carrying a total", nullptr,
+            [](NetGame& g) { return build(g, 1, {}, -100000); }},
+        {"level raised on the classic board", nullptr, [](NetGame&) { return command(17, 1); }},
+        {"level lowered on the classic board", nullptr, [](NetGame&) { return command(18, 1); }},
+        {"upgrade prompt on the classic board", nullptr, [](NetGame&) { return command(19, 1); }},
+        {"speed square chosen without the speed die",
+            [](NetGame& g) { seat1OnTurnAt(g, 5, false); },
+            [](NetGame&) { return command(16, 1, square(12)); }},
+        {"command byte 0", nullptr, [](NetGame&) { return command(0, 1); }},
+        {"command byte 200", nullptr, [](NetGame&) { return command(200, 1); }},
+        {"a sync inside a game packet", nullptr, [](NetGame&) { return command(10, 1); }},
         {"three houses on a station", [](NetGame& g) { giveGroup(g, 1, kGroupStations); },
             [](NetGame& g) {
                 return build(g, 1, {{members(g, kGroupStations)[0], 3}}, 0);
@@ -175,12 +222,7 @@ TEST_F(NetCommandRulesTest, ForbiddenCommandsChangeNothingAndAreNotRelayed)
         {"end of a turn that is not the sender's", nullptr,
             [](NetGame&) { return command(7, 255); }},
         {"dice of a turn that is not the sender's", nullptr,
-            [](NetGame& g) {
-                std::vector<uint8_t> dice {3, 4, 0};
-                if (g.m_bBonusesOn)
-                    dice.push_back(0);
-                return command(9, 255, dice);
-            }},
+            [](NetGame& g) { return diceOf(g, 3, 4); }},
         {"trade accepted with no trade", nullptr, [](NetGame&) { return command(11, 255); }},
         {"level raised for another seat", nullptr, [](NetGame&) { return command(17, 2); }},
     };
@@ -221,11 +263,6 @@ TEST_F(NetCommandRulesTest, AllowedCommandsApplyAtTheReceiversPrices)
         EXPECT_EQ(g.getPropertyHouses(sq), 1);
     EXPECT_EQ(countSent(t.host.mgr, 2), 1); // relayed to the other client
 
-    // An empty build claiming a refund pays nothing.
-    cash = seat1.getCash();
-    EXPECT_EQ(fromClient1(build(g, 1, {}, -100000)), -1);
-    EXPECT_EQ(seat1.getCash(), cash);
-
     // Uneven but allowed: one square a step ahead of the others.
     cash = seat1.getCash();
     const short first = members(g, colour)[0];
@@ -239,6 +276,8 @@ TEST_F(NetCommandRulesTest, AllowedCommandsApplyAtTheReceiversPrices)
     EXPECT_FALSE(seat1.isInJail());
     EXPECT_EQ(seat1.getCash(), cash - g.getBail());
 
+    // The seat on turn buys the square its token reached.
+    seat1OnTurnAt(g, 5, true);
     cash = seat1.getCash();
     EXPECT_EQ(fromClient1(command(3, 1, square(5))), 12);
     EXPECT_EQ(g.getPropertyOwner(5), 1);

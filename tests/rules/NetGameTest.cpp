@@ -1,5 +1,7 @@
 #include "NetTable.h"
 
+#include "rules/DecisionCode.h"
+
 #include <random>
 
 namespace {
@@ -64,6 +66,9 @@ void hostTurn(Table& t, std::mt19937& dice)
         g.payRent(false, &np);
         step("rent");
     } else if (owner == -1 && g.getPropertyCost(sq) > 0) {
+        // Every device's controller offers the square after the move.
+        for (Peer* p : t.peers())
+            p->game().setLandedOnUnowned(true);
         if (np.getCash() >= g.getPropertyCost(sq) + 100)
             np.buyProperty(-1);
         else
@@ -219,6 +224,10 @@ TEST_F(NetGameHumansTest, HostRelaysToAllButTheSender)
 
     // The host's own action goes once to each client, not to its own seats.
     t.host.mgr.clearSentLog();
+    for (Peer* p : t.peers()) {
+        p->game().getPlayer(0)->setSquare(5);
+        p->game().setLandedOnUnowned(true);
+    }
     t.host.game().seat(0).buyProperty(5);
     ASSERT_EQ(t.host.mgr.sentLog().size(), 2u);
     drain(t.c1);
@@ -338,4 +347,36 @@ TEST_F(NetGameHumansTest, HostTakesNoGameFromAClient)
     EXPECT_FALSE(g.syncFromServer());
     EXPECT_EQ(t.host.dev.blob(), before);
     EXPECT_EQ(t.host.mgr.pending(), 0u); // dropped, not left queued
+}
+
+// The host starts a game by ending the turn before the starting seat's, and
+// that turn may be a client's own seat's: the client takes it (and nothing
+// else of the kind once turns have begun).
+TEST(NetGameTest, ClientTakesTheHostsOpeningEndOfTurnForItsOwnSeat)
+{
+    const unsigned ids[4] = {kHostId, 200, 300, kHostId};
+    const bool humans[4] = {true, true, true, false};
+    Table t(ids, humans);
+    NetGame& g = t.host.game();
+    // Seat 2 starts: the turn before it is client 1's seat 1.
+    g.setStartingPlayer(2);
+    g.startGame();
+    t.joinSync(t.c1, t.conn[1]);
+    t.joinSync(t.c2, t.conn[2]);
+    ASSERT_EQ(t.c1.game().getCurrentPlayerID(), 1);
+    g.endTurn();
+    g.nextTurn();
+    int detail = 0;
+    for (Peer* client : {&t.c1, &t.c2}) {
+        EXPECT_EQ(client->game().popCommand(detail), kDecisionRemoteEndTurn);
+        client->game().nextTurn();
+    }
+    EXPECT_TRUE(t.inStep());
+
+    // Seat 2 (client 2's) is on turn now: an end of turn for it from the
+    // host is refused on client 2, taken on client 1.
+    ASSERT_EQ(g.getCurrentPlayerID(), 2);
+    g.endTurn();
+    EXPECT_EQ(t.c1.game().popCommand(detail), kDecisionRemoteEndTurn);
+    EXPECT_EQ(t.c2.game().popCommand(detail), kDecisionNone);
 }

@@ -39,8 +39,8 @@ protected:
         config.cSeed = int(c.seed * 7 + 1);
         const GameInvariants invariants(game.getStartingCash(), true);
         if (checkEveryTurn) {
-            run.onTurnEnd = [&invariants](ScriptedGame& r) {
-                const std::string why = invariants.check(r);
+            run.onTurnEnd = [&invariants, &game](ScriptedGame& r) {
+                const std::string why = invariants.check(r) + GameInvariants::checkJail(game);
                 if (!why.empty()) {
                     ADD_FAILURE() << why;
                     r.stop();

@@ -104,4 +104,34 @@ TEST_F(SpeedBoardTest, FreeHotelCardIsUsedUpByTheBuildItPays)
     EXPECT_EQ(seat(0).getCash(), cash - 100);
 }
 
+// The members of every group are those a walk over the board in play finds,
+// in board order, whichever board was played before on the same game; a
+// square given another group is found there once the groups are indexed
+// again.
+TEST_F(SpeedBoardTest, GroupMembersFollowTheBoardInPlay)
+{
+    const auto expectWalk = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const int board = game->isRushBoard() ? 1 : 0;
+        for (short group = -40; group <= 40; ++group) {
+            std::vector<short> walked;
+            for (short sq = 0; sq < game->getBoardSize(); ++sq) {
+                if (game->m_Squares[board][sq].groupId == group)
+                    walked.push_back(sq);
+            }
+            ASSERT_EQ(game->getGroupMembers(group), walked) << "group " << group;
+            ASSERT_EQ(
+                game->getNumberOfPropertiesInGroup(group), group == -32 ? 2 : int(walked.size()));
+        }
+    };
+    for (int type : {0, 3, 0}) {
+        start(2, type);
+        expectWalk(type == 3 ? "speed" : "classic");
+    }
+    game->m_Squares[0][1].groupId = 5;
+    game->indexGroups();
+    expectWalk("a square moved to group 5");
+    EXPECT_EQ(game->getGroupMembers(5).front(), 1);
+}
+
 } // namespace

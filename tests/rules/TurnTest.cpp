@@ -1,5 +1,7 @@
 #include "RulesFixture.h"
 
+#include "rules/GameLogEvent.h"
+
 namespace {
 
 class TurnTest : public RulesTest { };
@@ -100,6 +102,36 @@ TEST_F(TurnTest, AfterMoveActions)
     EXPECT_EQ(game->getAfterMoveAction(), 2);
     own(0, {1});
     EXPECT_EQ(game->getAfterMoveAction(), 0);
+}
+
+TEST_F(TurnTest, TheLoggedRollCarriesTheSpeedDiesNumberOrFace)
+{
+    struct Case {
+        bool speedDie;
+        short d3;
+        int number;
+        int face;
+    };
+    const Case cases[] = {
+        {true, 1, 3, GameLogEvent::kFaceNumber},
+        {true, 5, 1, GameLogEvent::kFaceNumber},
+        {true, 3, 0, GameLogEvent::kFaceBus},
+        {true, 4, 0, GameLogEvent::kFaceBus},
+        {true, 6, 0, GameLogEvent::kFaceMascot},
+        {false, 6, 0, GameLogEvent::kFaceNumber},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.d3);
+        start(2, 4);
+        board.getDiceManager().setRushDieEnabled(c.speedDie);
+        game->finishDiceRoll(2, 5, c.d3, false);
+        const GameLogEvent roll = MakeRollEvent(*game, 0, 12);
+        EXPECT_EQ(roll.a, 2);
+        EXPECT_EQ(roll.b, 5);
+        EXPECT_EQ(roll.c, 12);
+        EXPECT_EQ(roll.d, c.number);
+        EXPECT_EQ(roll.e, c.face);
+    }
 }
 
 TEST_F(TurnTest, DealAllGivesEverySeatItsShare)

@@ -51,8 +51,7 @@ bool CheckComponent(const ComponentSource& c, std::string& error)
 
 std::vector<uint8_t> BuildProgramFile(const std::vector<ComponentSource>& components)
 {
-    std::vector<uint8_t> out;
-    out.insert(out.end(), {'T', 'X', 'S', 'P'});
+    std::vector<uint8_t> out = {'T', 'X', 'S', 'P'};
     put32(out, 1);
     put32(out, static_cast<uint32_t>(components.size()));
     for (const ComponentSource& c : components) {

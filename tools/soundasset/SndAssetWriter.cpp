@@ -1,6 +1,11 @@
 #include "SndAssetWriter.h"
 
+#include "BitWriter.h"
+
+#include "Layer3Encoder.h"
 #include "XasEncoder.h"
+
+#include <algorithm>
 
 namespace SoundAsset {
 
@@ -15,22 +20,6 @@ void Put32(std::vector<uint8_t>& out, uint32_t v)
     out.push_back(uint8_t(v >> 8));
     out.push_back(uint8_t(v));
 }
-
-class BitWriter {
-public:
-    void Put(uint32_t value, unsigned width)
-    {
-        for (int i = int(width) - 1; i >= 0; --i) {
-            if (mBits % 8 == 0) {
-                mBytes.push_back(0);
-            }
-            mBytes.back() |= uint8_t(((value >> i) & 1) << (7 - mBits % 8));
-            ++mBits;
-        }
-    }
-    std::vector<uint8_t> mBytes;
-    unsigned mBits = 0;
-};
 
 std::vector<uint8_t> EncodeChunkData(
     const int16_t* interleaved, uint32_t frames, uint32_t channels, Codec codec)
@@ -61,6 +50,42 @@ std::vector<uint8_t> Chunk(
     Put32(chunk, frames);
     chunk.insert(chunk.end(), data.begin(), data.end());
     return chunk;
+}
+
+// The layer-3 chunks: the stream is coded whole, then cut at block
+// boundaries into chunks of about the chunk length.
+bool Layer3Chunks(const int16_t* interleaved, uint32_t frames, uint32_t channels,
+    const AssetSettings& s, std::vector<std::vector<uint8_t>>* chunks,
+    std::vector<uint32_t>* chunkFrames)
+{
+    Layer3Encoder::Settings settings;
+    settings.mBitRate = s.mBitRate;
+    Layer3Encoder::Encoded encoded;
+    if (!Layer3Encoder::Encode(interleaved, frames, channels, kMixerRate, settings, &encoded)) {
+        return false;
+    }
+    const uint32_t granule = Layer3Encoder::kGranule;
+    uint32_t perChunk = (s.mChunkFrames + granule - 1) / granule;
+    uint32_t blocks = uint32_t(encoded.mBlockOffsets.size() - 1);
+    uint32_t block = 0;
+    uint32_t done = 0;
+    while (done < frames) {
+        // The first chunk also carries the two blocks that the start-up delay takes.
+        uint32_t n = std::min(block == 0 ? perChunk + 2 : perChunk, blocks - block);
+        if (n == 0 || (block == 0 && n * granule <= Layer3Encoder::kStartUpDelay)) {
+            return false;
+        }
+        uint32_t given = block == 0 ? n * granule - Layer3Encoder::kStartUpDelay : n * granule;
+        uint32_t count = std::min(given, frames - done);
+        auto first = encoded.mData.begin() + encoded.mBlockOffsets[block];
+        auto last = encoded.mData.begin() + encoded.mBlockOffsets[block + n];
+        chunks->push_back(
+            Chunk(s.mVersion, std::vector<uint8_t>(first, last), count, done + count >= frames));
+        chunkFrames->push_back(count);
+        block += n;
+        done += count;
+    }
+    return true;
 }
 
 } // namespace
@@ -153,7 +178,18 @@ bool SndAssetWriter::Write(const int16_t* interleaved, uint32_t frames, uint32_t
     }
     std::vector<std::vector<uint8_t>> chunks;
     std::vector<uint32_t> chunkFrames;
-    for (uint32_t start = 0; start < frames; start += s.mChunkFrames) {
+    if (s.mCodec == Codec::kLayer3) {
+        if ((s.mbLoop && s.mLoopStart != 0) || s.mPlayType == 2) {
+            *error = "a layer-3 asset loops from its start only and has no prefetch";
+            return false;
+        }
+        if (!Layer3Chunks(interleaved, frames, channels, s, &chunks, &chunkFrames)) {
+            *error = "the layer-3 encoder refused the input";
+            return false;
+        }
+    }
+    for (uint32_t start = 0; s.mCodec != Codec::kLayer3 && start < frames;
+         start += s.mChunkFrames) {
         uint32_t n = frames - start < s.mChunkFrames ? frames - start : s.mChunkFrames;
         std::vector<uint8_t> data
             = EncodeChunkData(interleaved + size_t(start) * channels, n, channels, s.mCodec);
@@ -192,6 +228,9 @@ bool SndAssetWriter::Write(const int16_t* interleaved, uint32_t frames, uint32_t
     // The seek table: one entry per chunk {bytes, seek bytes, frames, fresh start}.
     std::vector<uint8_t>& t = out->mSeekTable;
     t.clear();
+    if (s.mCodec == Codec::kLayer3) {
+        return true; // a fresh start inside the stream would not give its chunk's samples
+    }
     t.push_back(s.mSeekTableForm);
     t.push_back(uint8_t(s.mSeekSectionFormat << 4));
     t.push_back(0);

@@ -13,6 +13,7 @@ namespace SoundAsset {
 enum class Codec {
     kPcm16Big = 2, // codec index 2, "P6B0"
     kXas = 4, // codec index 4, "Xas1"
+    kLayer3 = 5, // codec index 5, "QL31": the in-house layer-3 blocks
 };
 
 struct AssetSettings {
@@ -25,18 +26,24 @@ struct AssetSettings {
     uint32_t mChunkFrames = 2048; // a multiple of 128
     uint8_t mSeekTableForm = 0; // 0 or 1
     uint8_t mSeekSectionFormat = 0; // 0 plain entries, 1 packed columns
+    uint32_t mBitRate = 96000; // layer-3: bits per second for all channels
 };
 
 struct EncodedAsset {
     std::vector<uint8_t> mImage; // the asset (header and, for play type 0, every chunk)
     std::vector<uint8_t> mStream; // chunks that live in the asset's file after the image
-    std::vector<uint8_t> mSeekTable;
+    std::vector<uint8_t> mSeekTable; // none for the layer-3 codec
 };
 
 class SndAssetWriter {
 public:
     // Encodes interleaved 16-bit samples. False with `error` set when the
     // input cannot be written (the rate must be the mixer's 22050 Hz).
+    // Layer-3 chunks hold whole blocks: the first chunk 1105 samples less than
+    // its blocks give (the start-up delay of a fresh stream), the others
+    // exactly what their blocks give, so that a chunk ends where a block
+    // does; such an asset loops from its start only, is played from memory
+    // or streamed (no prefetch) and has no seek table.
     static bool Write(const int16_t* interleaved, uint32_t frames, uint32_t channels, uint32_t rate,
         const AssetSettings& settings, EncodedAsset* out, std::string* error);
 

@@ -1,6 +1,7 @@
 // snrencode IN.wav OUT.snr [options]: encodes a 16-bit PCM WAV file at
 // 22050 Hz as a ".snr" sound asset.
-//   --codec xas|pcm      codec (default xas)
+//   --codec xas|pcm|l3   codec (default xas; l3: the in-house layer-3 blocks)
+//   --bitrate BITS       l3: bits per second for all channels (default 96000)
 //   --format 0|1         chunk format (default 0)
 //   --loop START         loop from sample frame START (a multiple of the chunk length)
 //   --play-type 0|1|2    memory, streamed, or prefetched then streamed (default 0)
@@ -31,7 +32,8 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 int Usage()
 {
     std::fprintf(stderr,
-        "usage: snrencode IN.wav OUT.snr [--codec xas|pcm] [--format 0|1] [--loop START] "
+        "usage: snrencode IN.wav OUT.snr [--codec xas|pcm|l3] [--bitrate BITS] [--format 0|1] "
+        "[--loop START] "
         "[--play-type N] [--prefetch FRAMES] [--chunk FRAMES] [--stream FILE] "
         "[--seek-table FILE] [--seek-form 0|1] [--seek-packed]\n");
     return 2;
@@ -59,7 +61,10 @@ int main(int argc, char** argv)
         ++i;
         if (option == "--codec") {
             settings.mCodec = std::strcmp(value, "pcm") == 0 ? SoundAsset::Codec::kPcm16Big
+                : std::strcmp(value, "l3") == 0              ? SoundAsset::Codec::kLayer3
                                                              : SoundAsset::Codec::kXas;
+        } else if (option == "--bitrate") {
+            settings.mBitRate = uint32_t(std::atol(value));
         } else if (option == "--format") {
             settings.mVersion = uint8_t(std::atoi(value));
         } else if (option == "--loop") {
@@ -92,6 +97,10 @@ int main(int argc, char** argv)
     if (!SoundAsset::SndAssetWriter::Write(
             wav.mSamples.data(), frames, wav.mChannels, wav.mRate, settings, &asset, &error)) {
         std::fprintf(stderr, "snrencode: %s: %s\n", argv[1], error.c_str());
+        return 1;
+    }
+    if (!seekPath.empty() && settings.mCodec == SoundAsset::Codec::kLayer3) {
+        std::fprintf(stderr, "snrencode: layer-3 assets have no seek table\n");
         return 1;
     }
     if (!WriteFile(argv[2], asset.mImage)

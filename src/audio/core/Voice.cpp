@@ -119,8 +119,7 @@ unsigned Voice::CreateInstanceHandler(Command* record)
 
 Voice::State Voice::GetState() const
 {
-    std::atomic_thread_fence(std::memory_order_acquire);
-    return State(mState);
+    return State(mState.load(std::memory_order_acquire));
 }
 
 bool Voice::AddActiveVoice()
@@ -201,7 +200,7 @@ void Voice::ExpelImmediate(ExpelReason reason)
 void Voice::LeaveStateList()
 {
     System* system = mpSystem;
-    switch (mState) {
+    switch (mState.load()) {
     case kStateEnding:
         system->mEndingVoices.Remove(this);
         break;

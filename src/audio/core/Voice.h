@@ -5,6 +5,7 @@
 
 #include "audio/core/PlugInDesc.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace Qorv::Audio::Core {
@@ -56,7 +57,7 @@ public:
     {
         return index < mPlugInCount ? mppPlugIns[index] : nullptr;
     }
-    // The state as a client reads it (after a barrier).
+    // The state as a client reads it.
     State GetState() const;
     bool IsMixed() const
     {
@@ -92,7 +93,8 @@ public:
     uint8_t mPlugInCount;
     uint8_t mCompletedCount;
     uint8_t mLastInputIndex; // 255 when the voice has no input section
-    volatile uint8_t mState;
+    // Written by the mixer under the system lock, read by clients without it.
+    std::atomic<uint8_t> mState;
     volatile uint8_t mPauseSubState;
     uint8_t mMute;
     uint8_t mSolo;

@@ -14,7 +14,7 @@
 #include "rules/Game.h"
 
 #include <algorithm>
-#include <vector>
+#include <span>
 
 using Platform::Os::CallRecord;
 using tarnex::TXGraphObject;
@@ -39,13 +39,18 @@ int slotsOf(const BuildingRules& rules)
     return std::min(BuildingSlotCount(rules), BoardManager::kBuildingsPerRow);
 }
 
-std::vector<BuildingState> statesOf(const Building* row, int slots)
-{
-    std::vector<BuildingState> states;
-    for (int k = 0; k < slots; ++k)
-        states.push_back(BuildingState(row[k].getState()));
-    return states;
-}
+// The states of a row's slots, on the stack: the board steps every slot of
+// every square each frame.
+struct RowStates {
+    BuildingState states[BoardManager::kBuildingsPerRow];
+    int count = 0;
+    RowStates(const Building* row, int slots)
+    {
+        for (; count < slots; ++count)
+            states[count] = BuildingState(row[count].getState());
+    }
+    std::span<BuildingState> all() { return {states, size_t(count)}; }
+};
 
 // Drops the materials the board laid over the building at rest.
 void clearMeshMaterials(TXGraphObject* node)
@@ -165,12 +170,12 @@ void BoardManager::processBuildingChanges(short square)
     if (row == nullptr)
         return;
     const BuildingRules rules = rulesOf(m_pGame, gameType() == 3);
-    const std::vector<BuildingState> before = statesOf(row, slotsOf(rules));
-    std::vector<BuildingState> after = before;
-    CommitBuildingPreviews(rules, after);
-    for (size_t k = 0; k < after.size(); ++k) {
-        if (after[k] != before[k])
-            setBuildingState(&row[k], after[k]);
+    const RowStates before(row, slotsOf(rules));
+    RowStates after = before;
+    CommitBuildingPreviews(rules, after.all());
+    for (int k = 0; k < after.count; ++k) {
+        if (after.states[k] != before.states[k])
+            setBuildingState(&row[k], after.states[k]);
     }
 }
 
@@ -187,9 +192,10 @@ void BoardManager::processBuilding(Building& building, float dt)
         return;
     }
     const BuildingRules rules = rulesOf(m_pGame, gameType() == 3);
-    const std::vector<BuildingChange> changes = StepBuildingSlot(rules,
-        statesOf(row, slotsOf(rules)), building.getSlotIndex(), building.isAnimating(),
-        m_pGame->getPropertyHouses(square), m_pGame->getHousesBeingBuilt(square));
+    RowStates states(row, slotsOf(rules));
+    const BuildingChanges changes
+        = StepBuildingSlot(rules, states.all(), building.getSlotIndex(), building.isAnimating(),
+            m_pGame->getPropertyHouses(square), m_pGame->getHousesBeingBuilt(square));
     for (const BuildingChange& change : changes)
         setBuildingState(&row[change.slot], change.state);
 }

@@ -66,7 +66,7 @@ void BoardManager::setPropertyOwnersOnBoard()
             BoardScene::enable(m_apMortgageNodes[s], m_pGame->isPropertyMortgaged(s));
     }
     for (int group = kFirstGroup; group <= kLastGroup; ++group) {
-        const std::vector<short> members = m_pGame->getGroupMembers(short(group));
+        const std::vector<short>& members = m_pGame->getGroupMembers(short(group));
         if (members.empty())
             continue;
         const short owner = m_pGame->getPropertyOwner(members.front());

@@ -159,7 +159,7 @@ void BoardManager::startGroupCelebration(short group)
     m_fGroupViewTimer = 0.0f;
     if (m_pGame == nullptr)
         return;
-    const std::vector<short> members = m_pGame->getGroupMembers(group);
+    const std::vector<short>& members = m_pGame->getGroupMembers(group);
     if (members.empty())
         return;
     if (isStationOrUtility(group))
@@ -229,7 +229,7 @@ void BoardManager::processVantryView(float dt)
         return;
     const short group = m_sGroupViewGroup;
     if (isStationOrUtility(group) && m_pGame != nullptr && m_sGroupViewSquare >= 0) {
-        const std::vector<short> members = m_pGame->getGroupMembers(group);
+        const std::vector<short>& members = m_pGame->getGroupMembers(group);
         const short next = m_pGame->findNextPropertyOfGroup(m_sGroupViewSquare);
         if (next >= 0 && !members.empty() && next != members.front()) {
             m_sGroupViewSquare = next;

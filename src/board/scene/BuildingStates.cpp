@@ -10,7 +10,7 @@ constexpr float kClassicOffset = 0.11f;
 constexpr float kInset = 0.85f; // from the square's outer edge
 constexpr float kHeight = 0.317f;
 
-bool InRow(const std::vector<BuildingState>& states, int slot)
+bool InRow(std::span<const BuildingState> states, int slot)
 {
     return slot >= 0 && slot < static_cast<int>(states.size());
 }
@@ -76,7 +76,7 @@ bool SlotLayerMarker(const BuildingRules& rules, int houses, bool hotelSlot, boo
     return houses <= rules.houseLimit - 1 && !rules.rushBoard;
 }
 
-void CommitBuildingPreviews(const BuildingRules& rules, std::vector<BuildingState>& states)
+void CommitBuildingPreviews(const BuildingRules& rules, std::span<BuildingState> states)
 {
     const int limit = rules.houseLimit;
     if (rules.rushBoard) {
@@ -111,10 +111,10 @@ void CommitBuildingPreviews(const BuildingRules& rules, std::vector<BuildingStat
     }
 }
 
-std::vector<BuildingChange> StepBuildingSlot(const BuildingRules& rules,
-    const std::vector<BuildingState>& states, int slot, bool animating, int houses, int pending)
+BuildingChanges StepBuildingSlot(const BuildingRules& rules, std::span<const BuildingState> states,
+    int slot, bool animating, int houses, int pending)
 {
-    std::vector<BuildingChange> changes;
+    BuildingChanges changes;
     if (!InRow(states, slot))
         return changes;
     const int limit = rules.houseLimit;
@@ -122,50 +122,50 @@ std::vector<BuildingChange> StepBuildingSlot(const BuildingRules& rules,
     switch (states[slot]) {
     case kBuildingEmpty:
         if (!rules.rushBoard && slot < houses && (hotel || limit >= pending + houses))
-            changes.push_back({slot, kBuildingBuilt});
+            changes.add(slot, kBuildingBuilt);
         break;
     case kBuildingBuilt:
         if (slot >= houses)
-            changes.push_back({slot, kBuildingEmpty});
+            changes.add(slot, kBuildingEmpty);
         break;
     case kBuildingBuilding:
         if (animating)
             break;
         if (!rules.rushBoard && slot + 1 < limit && states[slot + 1] == kBuildingWaitBuild)
-            changes.push_back({slot + 1, kBuildingBuilding});
-        changes.push_back({slot, kBuildingBuilt});
+            changes.add(slot + 1, kBuildingBuilding);
+        changes.add(slot, kBuildingBuilt);
         break;
     case kBuildingDestroying:
         if (animating)
             break;
         if (rules.rushBoard) {
             if (slot > 0)
-                changes.push_back({slot - 1, kBuildingBuilding});
+                changes.add(slot - 1, kBuildingBuilding);
         } else if (hotel) {
             if (states[0] == kBuildingWaitBuild)
-                changes.push_back({0, kBuildingBuilding});
+                changes.add(0, kBuildingBuilding);
         } else if (slot > 0 && states[slot - 1] == kBuildingWaitDestroy) {
-            changes.push_back({slot - 1, kBuildingDestroying});
+            changes.add(slot - 1, kBuildingDestroying);
         }
-        changes.push_back({slot, kBuildingEmpty});
+        changes.add(slot, kBuildingEmpty);
         break;
     case kBuildingWaitBuild:
         if (hotel) {
             if (rules.rushBoard)
-                changes.push_back({slot, kBuildingBuilding});
+                changes.add(slot, kBuildingBuilding);
         } else if (slot == 0) {
             if (!InRow(states, limit) || states[limit] == kBuildingEmpty)
-                changes.push_back({slot, kBuildingBuilding});
+                changes.add(slot, kBuildingBuilding);
         } else if (states[slot - 1] == kBuildingBuilt) {
-            changes.push_back({slot, kBuildingBuilding});
+            changes.add(slot, kBuildingBuilding);
         }
         break;
     case kBuildingWaitDestroy:
         if (hotel) {
             if (rules.rushBoard)
-                changes.push_back({slot, kBuildingDestroying});
+                changes.add(slot, kBuildingDestroying);
         } else if (!InRow(states, slot + 1) || states[slot + 1] == kBuildingEmpty) {
-            changes.push_back({slot, kBuildingDestroying});
+            changes.add(slot, kBuildingDestroying);
         }
         break;
     default:

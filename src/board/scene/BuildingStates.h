@@ -8,7 +8,7 @@
 // the hotel in slot `limit`. A speed-board square has four slots.
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 enum BuildingState : uint8_t {
     kBuildingEmpty = 0, // hidden
@@ -43,18 +43,26 @@ bool SlotLayerMarker(const BuildingRules& rules, int houses, bool hotelSlot, boo
 
 // The player committed the previews of a square: previews become
 // animations, or waits for a neighbour's. `states` holds every slot.
-void CommitBuildingPreviews(const BuildingRules& rules, std::vector<BuildingState>& states);
+void CommitBuildingPreviews(const BuildingRules& rules, std::span<BuildingState> states);
 
 struct BuildingChange {
     int slot;
     BuildingState state;
 };
+// The changes of one slot's step: at most its own and one neighbour's.
+struct BuildingChanges {
+    BuildingChange items[2];
+    int count = 0;
+    void add(int slot, BuildingState state) { items[count++] = {slot, state}; }
+    const BuildingChange* begin() const { return items; }
+    const BuildingChange* end() const { return items + count; }
+};
 // The frame step of one slot: the state changes it makes, in order (its own
 // and its neighbours'). `animating` tells whether the slot's build or destroy
 // animation still runs; `houses` and `pending` are the square's houses and
 // the houses being built on it in the rules model.
-std::vector<BuildingChange> StepBuildingSlot(const BuildingRules& rules,
-    const std::vector<BuildingState>& states, int slot, bool animating, int houses, int pending);
+BuildingChanges StepBuildingSlot(const BuildingRules& rules, std::span<const BuildingState> states,
+    int slot, bool animating, int houses, int pending);
 
 // Where a slot's building stands on its square: the square's rectangle
 // (x0, z0, width, depth) and its side of the board (1 to 4); `yaw` is the

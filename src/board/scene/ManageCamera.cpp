@@ -159,7 +159,7 @@ void ManageCamera::changeStop(int stop)
     m_fStopFrame = m_afManageFrames[stop];
     const short group = stop < 8 ? short(stop + 1) : kStationGroup;
     if (m_pGame != nullptr && m_pHost != nullptr) {
-        const std::vector<short> members = m_pGame->getGroupMembers(group);
+        const std::vector<short>& members = m_pGame->getGroupMembers(group);
         const size_t member = stop < 8 ? 0 : size_t(stop - 8);
         if (member < members.size())
             m_pHost->setManagedSquare(members[member]);

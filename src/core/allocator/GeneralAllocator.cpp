@@ -89,7 +89,8 @@ bool GeneralAllocator::AddCoreEx(void* pCore, size_t nSize, unsigned coreType, s
         // Only a core that can be given back may be released by trimming.
         core->mbMayRelease
             = bShouldFree && pReleaseFunction && m_coreListHead.mpNext != &m_coreListHead;
-        LinkCore(core);
+        if (!LinkCore(core))
+            core = nullptr;
     }
     if (!core)
         return false;
@@ -189,24 +190,11 @@ size_t GeneralAllocator::ClampToPages(uint32_t value, size_t limit) const
     return std::min(RoundToPage(std::max<size_t>(value, m_nPageSize)), limit);
 }
 
+// Lock-free: the ranges are published when cores and mapped blocks are
+// added and withdrawn before they are given back to the system.
 const void* GeneralAllocator::ValidateAddress(const void* p, int) const
 {
-    const char* address = static_cast<const char*>(p);
-    Guard guard(m_pLock);
-    for (const CoreRecord* core = m_coreListHead.mpNext; core != &m_coreListHead;
-         core = core->mpNext) {
-        const char* start = reinterpret_cast<const char*>(core);
-        if (address >= start && address < start + core->mnSize)
-            return p;
-    }
-    for (const Chunk* trailer = m_mappedListHead.mpNextChunk; trailer != &m_mappedListHead;
-         trailer = trailer->mpNextChunk) {
-        const char* end = reinterpret_cast<const char*>(trailer);
-        const char* start = end - trailer->mnPriorSize;
-        if (address >= start + kChunkHeader && address < end)
-            return p;
-    }
-    return nullptr;
+    return m_ownedRanges.Contains(p) ? p : nullptr;
 }
 
 void* GeneralAllocator::AsInterface(int id)

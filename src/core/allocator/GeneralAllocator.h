@@ -12,10 +12,12 @@
 // next chunk's prior-size word, so a request of n bytes takes (n + 27) & ~15.
 // The links overlap user data, so the smallest chunk is 32 bytes.
 //
-// Every public operation holds the heap's recursive lock, except where a
-// thread takes or gives back a small low block through its own cache of
-// free chunks (GeneralAllocatorThreadCache.h).
+// Every public operation holds the heap's recursive lock, except the
+// ownership test (ValidateAddress) and where a thread takes or gives back a
+// small low block through its own cache of free chunks
+// (GeneralAllocatorThreadCache.h).
 
+#include "core/allocator/AddressRangeSet.h"
 #include "platform/os/RecursiveMutex.h"
 
 #include <atomic>
@@ -120,7 +122,7 @@ public:
     void SetOption(int option, long long value);
 
     // `p` when it lies inside a core or a directly mapped block's user area,
-    // else null. Every mode behaves as kAddressTypeOwned.
+    // else null. Every mode behaves as kAddressTypeOwned. Takes no lock.
     const void* ValidateAddress(const void* p, int addressType = kAddressTypeOwned) const;
 
     // This heap for kInterfaceId, null for any other id.
@@ -233,7 +235,7 @@ private:
     // Cores and mapped blocks (GeneralAllocator_core.cpp)
     CoreRecord* MapCore(size_t size);
     CoreRecord* LayoutCore(void* start, size_t size);
-    void LinkCore(CoreRecord* core);
+    bool LinkCore(CoreRecord* core);
     void ReleaseCore(CoreRecord* core);
     Chunk* MapBlock(size_t chunkSize, size_t request);
     void UnmapBlock(Chunk* chunk);
@@ -273,6 +275,8 @@ private:
     size_t m_nPageSize = 4096;
     Platform::Os::RecursiveMutex* m_pLock = nullptr;
     Platform::Os::RecursiveMutex m_lock;
+    // Every core and mapped block's user area, for the ownership test.
+    AddressRangeSet m_ownedRanges;
 };
 
 } // namespace Qorv::Allocator

@@ -32,7 +32,11 @@ GeneralAllocator::CoreRecord* GeneralAllocator::MapCore(size_t size)
     core->mbShouldFree = true;
     core->mbMayRelease = !first;
     core->mbMayTrim = !first;
-    LinkCore(core);
+    if (!LinkCore(core)) {
+        Platform::Os::RemoveLeakCheckRoot(memory, size);
+        Platform::Os::UnmapPages(memory, size);
+        return nullptr;
+    }
     return core;
 }
 
@@ -63,8 +67,12 @@ GeneralAllocator::CoreRecord* GeneralAllocator::LayoutCore(void* start, size_t s
 }
 
 // Cores are listed newest first; a second core switches the high fence off.
-void GeneralAllocator::LinkCore(CoreRecord* core)
+// False when the core's range cannot be published for the ownership test.
+bool GeneralAllocator::LinkCore(CoreRecord* core)
 {
+    const char* start = reinterpret_cast<const char*>(core);
+    if (!m_ownedRanges.Add(start, start + core->mnSize))
+        return false;
     if (m_coreListHead.mpNext != &m_coreListHead) {
         m_bHighFenceOff = true;
         m_pHighFence.store(nullptr, std::memory_order_relaxed);
@@ -73,10 +81,12 @@ void GeneralAllocator::LinkCore(CoreRecord* core)
     core->mpPrev = &m_coreListHead;
     core->mpNext->mpPrev = core;
     m_coreListHead.mpNext = core;
+    return true;
 }
 
 void GeneralAllocator::ReleaseCore(CoreRecord* core)
 {
+    m_ownedRanges.Remove(core);
     core->mpPrev->mpNext = core->mpNext;
     core->mpNext->mpPrev = core->mpPrev;
     if (core->mnType == kCoreTypeMapped) {
@@ -98,6 +108,12 @@ GeneralAllocator::Chunk* GeneralAllocator::MapBlock(size_t chunkSize, size_t req
     void* memory = Platform::Os::MapPages(length, m_options.mbExecutableMemory);
     if (!memory)
         return nullptr;
+    // The user area, from the first chunk's data to the trailer.
+    if (!m_ownedRanges.Add(static_cast<char*>(memory) + kChunkHeader,
+            static_cast<char*>(memory) + length - kMappedTrailer)) {
+        Platform::Os::UnmapPages(memory, length);
+        return nullptr;
+    }
     Platform::Os::AddLeakCheckRoot(memory, length);
     Chunk* chunk = At(memory, 0);
     chunk->mnPriorSize = 0;
@@ -126,6 +142,7 @@ void GeneralAllocator::ReleaseMapping(Chunk* trailer)
     --m_nMappedCount;
     m_nMappedBytes -= length;
     char* start = reinterpret_cast<char*>(trailer) - trailer->mnPriorSize;
+    m_ownedRanges.Remove(start + kChunkHeader);
     Platform::Os::RemoveLeakCheckRoot(start, length);
     Platform::Os::UnmapPages(start, length);
 }

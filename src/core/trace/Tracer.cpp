@@ -96,7 +96,7 @@ void Tracer::PrintRecord(const TraceHelper& point, const char* text)
     size_t length = StdC::Strlen(text);
     if (length > 0 && text[length - 1] != '\n')
         Print("\n");
-    if (point.GetLevel() > kLevelLocationThreshold) {
+    if (point.GetLevel() > kLevelLocationThreshold && m_bPrintLocations) {
         const ReportingLocation* location = point.GetReportingLocation();
         Print("%s(%d): %s\n", location->mpFile, int(location->mnLine), location->mpFunction);
     }

@@ -6,6 +6,9 @@
 //
 // Output goes to standard output unless a writer is set (tests capture
 // records that way). The writer is called under the tracer's lock.
+//
+// Source locations name the build machine's files: debug builds print them,
+// other builds only when asked (SetPrintLocations).
 
 #include "core/stdc/Printf.h"
 #include "core/thread/Mutex.h"
@@ -35,6 +38,8 @@ public:
     // Sends output to `writer` (null: standard output). Takes the lock, so
     // it waits for a trace being written.
     void SetOutput(StdC::WriteFunction8 writer, void* context);
+    // Whether records above level 99 add their source location line.
+    void SetPrintLocations(bool print) { m_bPrintLocations = print; }
 
 private:
     void Print(const char* format, ...);
@@ -43,6 +48,11 @@ private:
     char m_Buffer[kTraceBufferSize] = {};
     bool m_bInTrace = false; // changed only under m_Mutex
     std::atomic<bool> m_bFlushOnWrite {true};
+#ifdef NDEBUG
+    std::atomic<bool> m_bPrintLocations {false};
+#else
+    std::atomic<bool> m_bPrintLocations {true};
+#endif
     std::atomic<int32_t> m_nRefCount {0};
     Thread::Mutex m_Mutex;
     StdC::WriteFunction8 m_pWriter = nullptr; // changed only under m_Mutex

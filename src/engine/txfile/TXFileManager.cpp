@@ -137,12 +137,13 @@ const char* TXFileManager::getFileNameWithExtension(
 TXFileStream* TXFileManager::loadStreamHelper(
     const char* prefix, const char* middle, const char* extension)
 {
+    // Joined whole: a name cut short to fit would name another file.
     char joined[kMaxPath + 1];
-    const int n = std::snprintf(joined, sizeof joined, "%s%s", prefix != nullptr ? prefix : "",
-        middle != nullptr ? middle : "");
+    const int n = std::snprintf(joined, sizeof joined, "%s%s.%s", prefix != nullptr ? prefix : "",
+        middle != nullptr ? middle : "", extension != nullptr ? extension : "");
     if (n < 0 || n > kMaxPath)
         return nullptr;
-    return loadFileAsStream(getFileNameWithExtension(joined, extension));
+    return loadFileAsStream(joined);
 }
 
 } // namespace tarnex

@@ -154,6 +154,8 @@ void TXGLES20Renderer::deleteBuffers(int n, unsigned int* names)
             m_virtual.setIndexBuffer(0);
     }
     flushState(kApplyBuffers);
+    for (int i = 0; i < n; ++i)
+        m_applied.forgetBuffer(names[i]);
     if (m_pGL != nullptr)
         m_pGL->glDeleteBuffers(n, names);
 }

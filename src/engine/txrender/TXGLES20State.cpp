@@ -214,12 +214,19 @@ void TXGLES20State::setMaterialShininess(float shininess)
     markMain(kMaterialShininess | kGroupMaterial);
 }
 
+// An attribute array reads from the buffer bound when its pointer was set:
+// the pointers of the enabled arrays must be set again over a new buffer,
+// even where their values stay the same.
 void TXGLES20State::setVertexBuffer(unsigned int name)
 {
     if (m_uVertexBuffer == name)
         return;
     m_uVertexBuffer = name;
     markMain(kVertexBuffer | kGroupBuffers);
+    for (int k = 0; k < kMaxVertexAttribs; ++k) {
+        if (m_aAttribs[k].enabled)
+            markAttrib(k, kAttribBinding);
+    }
 }
 
 void TXGLES20State::setIndexBuffer(unsigned int name)

@@ -125,6 +125,8 @@ public:
     int addFFPComponentsToEnabledList(TXShaderComponent** list, int count);
     void sortModifierPrograms();
     void setDirtyStatesForProgramChange();
+    // A deleted GL buffer: attribute arrays that read from it no longer do.
+    void forgetBuffer(unsigned int buffer);
 
     // Read access for tests and the renderer.
     const TXColor& getMaterialBaseColor() const { return m_materialBase; }
@@ -161,6 +163,15 @@ private:
         uint8_t normalized = 0;
         uint8_t enabled = 0;
     };
+    // What GL holds for one attribute index: the last pointer sent to it and
+    // the array buffer bound when it was sent. A program change leaves the
+    // arrays as they are (every program binds attribute k to index k), so a
+    // pointer GL already holds is not sent again.
+    struct SentPointer {
+        bool known = false;
+        uint32_t buffer = 0;
+        Attrib attrib;
+    };
 
     // Copies the position with the matrix captured in another state.
     void copyLightPosition(
@@ -193,6 +204,8 @@ private:
     void commitLightPosition(unsigned light);
     void commitAttribSwitch(unsigned attribute);
     void commitAttribPointer(unsigned attribute);
+    void bindVertexBuffer();
+    void forgetSentArrays();
     void commitTextureBinding(unsigned unit);
     void commitUnitItems(unsigned unit, uint32_t bits, bool dirtyOnly);
     void commitSwitches(uint32_t main);
@@ -240,6 +253,11 @@ private:
     uint32_t m_uIndexBuffer = 0;
     uint32_t m_uVertexBuffer = 0;
     Attrib m_aAttribs[kMaxVertexAttribs];
+    // GL's side of the arrays, known only after this state sent it; a full
+    // commit forgets it (GL may have been used behind the renderer's back).
+    uint32_t m_uSentVertexBuffer = 0;
+    bool m_bSentVertexBufferKnown = false;
+    SentPointer m_aSentPointers[kMaxVertexAttribs];
     TXMatrix44 m_projection;
     TXMatrix44 m_view;
     TXMatrix44 m_model;

@@ -164,14 +164,48 @@ void TXGLES20State::commitAttribSwitch(unsigned attribute)
         m_pGL->glDisableVertexAttribArray(attribute);
 }
 
+// A disabled array's pointer is not read by draws; enabling the array marks
+// its pointer, which is sent then.
 void TXGLES20State::commitAttribPointer(unsigned attribute)
 {
     const int location = attribLocation(attribute);
-    if (location < 0)
-        return;
     const Attrib& a = m_aAttribs[attribute];
+    if (location < 0 || !a.enabled)
+        return;
+    if (location < kMaxVertexAttribs && m_bSentVertexBufferKnown) {
+        SentPointer& sent = m_aSentPointers[location];
+        if (sent.known && sent.buffer == m_uSentVertexBuffer && sent.attrib.pointer == a.pointer
+            && sent.attrib.size == a.size && sent.attrib.type == a.type
+            && sent.attrib.stride == a.stride && sent.attrib.normalized == a.normalized)
+            return;
+        sent = {true, m_uSentVertexBuffer, a};
+    }
     m_pGL->glVertexAttribPointer(static_cast<GLuint>(location), a.size,
         m_pRenderer->glDataType(a.type), a.normalized ? GL_TRUE : GL_FALSE, a.stride, a.pointer);
+}
+
+void TXGLES20State::bindVertexBuffer()
+{
+    m_pGL->glBindBuffer(GL_ARRAY_BUFFER, m_uVertexBuffer);
+    m_uSentVertexBuffer = m_uVertexBuffer;
+    m_bSentVertexBufferKnown = true;
+}
+
+void TXGLES20State::forgetSentArrays()
+{
+    m_bSentVertexBufferKnown = false;
+    for (SentPointer& sent : m_aSentPointers)
+        sent.known = false;
+}
+
+void TXGLES20State::forgetBuffer(unsigned int buffer)
+{
+    if (m_uSentVertexBuffer == buffer)
+        m_bSentVertexBufferKnown = false;
+    for (SentPointer& sent : m_aSentPointers) {
+        if (sent.buffer == buffer)
+            sent.known = false;
+    }
 }
 
 void TXGLES20State::commitTextureBinding(unsigned unit)
@@ -219,6 +253,8 @@ void TXGLES20State::commit(ApplyType type)
 {
     if (m_pGL == nullptr)
         return;
+    if (type == kApplyAll)
+        forgetSentArrays();
     TXShaderProgram* program = nullptr;
     if (type == kApplyAll || type == kApplyActiveTexture) {
         program = chooseProgram();
@@ -227,7 +263,7 @@ void TXGLES20State::commit(ApplyType type)
     }
     if (type == kApplyAll || type == kApplyBuffers) {
         m_pGL->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uIndexBuffer);
-        m_pGL->glBindBuffer(GL_ARRAY_BUFFER, m_uVertexBuffer);
+        bindVertexBuffer();
     }
     if (type == kApplyAll) {
         for (int u = m_iMaxTextureUnits - 1; u >= 0; --u) {
@@ -351,7 +387,7 @@ void TXGLES20State::commitDirty(ApplyType type)
         if (main & kIndexBuffer)
             m_pGL->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uIndexBuffer);
         if (main & kVertexBuffer)
-            m_pGL->glBindBuffer(GL_ARRAY_BUFFER, m_uVertexBuffer);
+            bindVertexBuffer();
     }
     if (type == kApplyAll) {
         if (m_uMainDirty & (kGroupUnits | kGroupAttribs)) {

@@ -78,6 +78,7 @@ void TXGLES20Texture::init(const InitParam& p)
     m_fWidthInv = p.width != 0 ? 1.0f / p.width : 0.0f;
     m_fHeightInv = p.height != 0 ? 1.0f / p.height : 0.0f;
     m_uGLName = p.glName;
+    m_bSamplerSent = false;
     if (m_uGLName == 0 && m_pGL != nullptr)
         m_pGL->glGenTextures(1, &m_uGLName);
 }

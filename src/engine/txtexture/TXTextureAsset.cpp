@@ -84,8 +84,16 @@ void TXTextureAsset::commitDirtyState()
     m_uDirty = 0;
 }
 
+// Sampler settings are state of the GL texture object, which nothing but
+// this texture changes: once all six were sent, GL holds the applied values
+// and only what was asked for since needs sending.
 void TXTextureAsset::commitState()
 {
+    if (m_bSamplerSent) {
+        commitDirtyState();
+        return;
+    }
+    m_bSamplerSent = true;
     m_applied.magFilter = m_requested.magFilter = updateMagFilter();
     m_applied.minFilter = m_requested.minFilter = updateMinFilter();
     m_applied.mipmapFilter = m_requested.mipmapFilter = updateMipmapFilter();

@@ -19,6 +19,8 @@ public:
     };
 
     void bind() override { localBind(); }
+    // The first call after init sends all six sampler settings; later calls
+    // send only the changed ones, as commitDirtyState does.
     void commitState() override;
     void commitDirtyState() override;
     bool isDirty() override { return m_uDirty != 0; }
@@ -64,6 +66,7 @@ protected:
     uint16_t m_uWidth = 0;
     uint16_t m_uHeight = 0;
     uint16_t m_uMipmapCount = 0;
+    bool m_bSamplerSent = false; // all six settings reached the GL texture
 };
 
 } // namespace tarnex

@@ -2,6 +2,8 @@
 
 #include "platform/os/Clock.h"
 
+#include <zlib.h>
+
 #include <cstdlib>
 
 namespace tarnex {
@@ -22,16 +24,13 @@ char TXUtil::m_szLocaleString[3] = "en";
 float TXUtil::m_fTotalTime = 0.0f;
 float TXUtil::m_fTimeAccel = 1.0f;
 
+// zlib's CRC-32 inverts its value before and after the bytes; inverting
+// around it gives the plain register update from `start`.
 unsigned TXUtil::crc32(unsigned start, const unsigned char* data, unsigned len)
 {
-    unsigned crc = start;
-    for (unsigned i = 0; i < len; ++i) {
-        unsigned x = data[i] ^ (crc & 0xFFu);
-        for (int bit = 0; bit < 8; ++bit)
-            x = (x & 1u) ? (x >> 1) ^ 0xEDB88320u : x >> 1;
-        crc = x ^ (crc >> 8);
-    }
-    return crc;
+    if (len == 0)
+        return start;
+    return ~static_cast<unsigned>(::crc32(~start & 0xFFFFFFFFu, data, len)) & 0xFFFFFFFFu;
 }
 
 void TXUtil::InitRandomMersenneTwister()

@@ -48,7 +48,8 @@ int languageFlag(const char* language, const char* locale, unsigned mask)
 
 void copyTwo(char* out, const char* text)
 {
-    std::strncpy(out, text, 2);
+    out[0] = text[0];
+    out[1] = text[0] != '\0' ? text[1] : '\0';
     out[2] = '\0';
 }
 

@@ -174,6 +174,9 @@ private:
     void ClientWaiting();
     bool seatIsFree(const PlayerSelectData& seat, unsigned version) const;
     void denyAndDrop(unsigned connectionId, int reason, bool drop);
+    // Admits a connection into a place of the transport and tells its
+    // device `code` (System 3); its packets are then read as `version`.
+    void admit(unsigned connectionId, int code, unsigned version);
 
     // Lobby (VantryMultiplayerSession_lobby.cpp).
     void lobbyOnClient(const LobbyPacket& packet);

@@ -102,7 +102,7 @@ void VantryMultiplayerSession::admitReturningDevice()
     const short seat = m_sRejoinSeat;
     NetGame* g = game();
     if (seat < 0 || seat >= g->getNumPlayers() || conn == 0
-        || !m_pTransport->isConnectionAvailable(conn)) {
+        || !m_pTransport->isConnectionKnown(conn)) {
         queueTextDialog(1, 2119777473u, -1);
         clearReturning();
         return;
@@ -125,11 +125,7 @@ void VantryMultiplayerSession::admitReturningDevice()
     p.setName(name);
     const unsigned version = PopPreConnectionVersion(conn);
     p.setNetVersion(version);
-    m_pTransport->setClientVersion(version, conn);
-    if (version < 2)
-        m_pTransport->serverAcceptClient(conn, 2, 1);
-    else
-        sendSystemInts(kSysAccepted, {2}, conn, vNetworkMgr::kTxOnly);
+    admit(conn, 2, version);
     std::unique_ptr<SyncGamePacket> sync(g->createSyncGamePacket(version));
     if (sync)
         m_pTransport->txPacket(sync.get(), conn, vNetworkMgr::kTxOnly);

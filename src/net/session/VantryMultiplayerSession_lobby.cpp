@@ -134,6 +134,12 @@ void VantryMultiplayerSession::lobbyOnHost(const LobbyPacket& packet)
 {
     switch (packet.getCommand()) {
     case LobbyPacket::kJoin: {
+        // A seat goes only to a device admitted on its connect request.
+        if (!m_pTransport->isConnectionAvailable(packet.getConnectionId())) {
+            QORV_TRACE_ERROR(
+                "Net", "join from connection %u, not admitted, dropped", packet.getConnectionId());
+            return;
+        }
         auto join = std::make_unique<GameSetupClientJoin>();
         join->netId = packet.getSenderNetId();
         join->connectionId = packet.getConnectionId();

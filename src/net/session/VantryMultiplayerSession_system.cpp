@@ -26,7 +26,11 @@ void VantryMultiplayerSession::sendSystem(
     packet.initPayload(short(size));
     if (size > 0)
         std::memcpy(packet.getData(), payload, size_t(size));
-    m_pTransport->txPacket(&packet, connectionId, mode);
+    // The host answers a device before admitting it, on its pending connection.
+    if (mode == vNetworkMgr::kTxOnly && IsServer())
+        m_pTransport->serverSendClient(connectionId, &packet);
+    else
+        m_pTransport->txPacket(&packet, connectionId, mode);
 }
 
 void VantryMultiplayerSession::sendSystemInts(
@@ -200,11 +204,18 @@ void VantryMultiplayerSession::onHandshake(const SystemPacket& packet)
         m_pTransport->serverDenyClient(conn, 3);
         return;
     }
+    // The peer is answered but not admitted: a place of the transport is
+    // taken only by a device that asks for a seat (its connect request).
+    (void)mode;
     m_PreConnection.try_emplace(conn, PreConnection {unsigned(low), unsigned(high), true});
-    if (mode == 1 || mode == 0)
-        m_pTransport->serverAcceptClient(conn, mode, 0);
     m_pTransport->setClientVersion(version, conn);
     sendSystemInts(kSysVersionHandshake, {-1, 1, int32_t(kNetVersion)}, conn, vNetworkMgr::kTxOnly);
+}
+
+void VantryMultiplayerSession::admit(unsigned connectionId, int code, unsigned version)
+{
+    m_pTransport->serverAcceptClient(connectionId, code, 1);
+    m_pTransport->setClientVersion(version, connectionId);
 }
 
 void VantryMultiplayerSession::sendConnectRequest(int command)
@@ -278,7 +289,7 @@ void VantryMultiplayerSession::answerConnectRequest(JoinRequest* request)
     } else if (!request->seatFree) {
         denyAndDrop(conn, 0, request->hasVersion);
     } else if (request->hasVersion) {
-        sendSystemInts(kSysAccepted, {code}, conn, vNetworkMgr::kTxOnly);
+        admit(conn, code, request->highest < kNetVersion ? request->highest : kNetVersion);
     } else {
         // A device without the handshake: the transport's own accepted message,
         // and nothing else is taken until it has joined its seat.

@@ -4,6 +4,7 @@
 #include "objects/imvar/PngImport.h"
 
 #include "core/trace/TracePoint.h"
+#include "files/io/IStream.h"
 #include "objects/imvar/ImvarMemory.h"
 
 #include <png.h>
@@ -18,6 +19,15 @@ namespace {
 
 constexpr uint32_t kPngTag = MakeTag('P', 'N', 'G');
 constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// The largest frame side: at 32 bits per pixel its size stays well inside
+// the 32-bit image size of an Info.
+constexpr uint32_t kMaxSide = 16384;
+// The largest block libpng may allocate for a file is the file's size, but
+// at least this much: it holds the row buffers of the widest frame at 64
+// bits per pixel and lets a short compressed text inflate.
+constexpr uint32_t kMinBlockLimit = 256 * 1024;
+// Text and other ancillary chunks kept at once.
+constexpr uint32_t kMaxCachedChunks = 64;
 
 struct PngHandle {
     uint32_t tag;
@@ -36,8 +46,22 @@ void OnError(png_structp png, png_const_charp message)
 
 void OnWarning(png_structp, png_const_charp) { }
 
-png_voidp Allocate(png_structp, png_alloc_size_t size)
+// The largest block a read of `stream` may allocate.
+uint32_t BlockLimit(IO::IStream* stream)
 {
+    const uint32_t size = stream->GetSize();
+    return size == IO::kSizeTypeError ? kMinBlockLimit : std::max(size, kMinBlockLimit);
+}
+
+// libpng's allocations for a read of the stream its memory pointer names. A
+// block beyond the read's limit is refused: libpng reads a text chunk whole
+// into a block of its declared length, before the chunk's bytes are there.
+png_voidp Allocate(png_structp png, png_alloc_size_t size)
+{
+    auto* stream = static_cast<IO::IStream*>(png_get_mem_ptr(png));
+    if (size > BlockLimit(stream)) {
+        return nullptr;
+    }
     return galloc(static_cast<long>(size));
 }
 
@@ -54,17 +78,28 @@ void ReadFromStream(png_structp png, png_bytep data, png_size_t size)
     }
 }
 
+// Bounds what a file can make libpng do beyond the block limit: a text that
+// would inflate past it is dropped, the frame's sides are bounded, and so
+// is the number of kept ancillary chunks.
+void SetLimits(png_structp png, IO::IStream* stream)
+{
+    png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_chunk_malloc_max(png, BlockLimit(stream));
+    png_set_chunk_cache_max(png, kMaxCachedChunks);
+}
+
 // A read and info pair over the stream, or false (nothing left allocated).
 bool CreatePair(IO::IStream* stream, png_structp& png, png_infop& info)
 {
     png = png_create_read_struct_2(
-        PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning, nullptr, Allocate, Free);
+        PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning, stream, Allocate, Free);
     info = png == nullptr ? nullptr : png_create_info_struct(png);
     if (info == nullptr) {
         png_destroy_read_struct(png == nullptr ? nullptr : &png, nullptr, nullptr);
         return false;
     }
     png_set_read_fn(png, stream, ReadFromStream);
+    SetLimits(png, stream);
     return true;
 }
 
@@ -103,12 +138,33 @@ int Channels(int colourType)
     }
 }
 
+// True for a grey or RGB image whose transparency chunk names one colour.
+bool HasKeyColour(png_structp png, png_infop pngInfo)
+{
+    const int colourType = png_get_color_type(png, pngInfo);
+    return (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_RGB)
+        && png_get_valid(png, pngInfo, PNG_INFO_tRNS) != 0;
+}
+
+// The grey level that a grey image's transparency chunk makes transparent,
+// as delivered at 8 bits per pixel (unscaled below 8 bits); -1 for none.
+int TransparentGrey(png_structp png, png_infop pngInfo)
+{
+    png_color_16p key = nullptr;
+    if (!HasKeyColour(png, pngInfo) || png_get_bit_depth(png, pngInfo) > 8
+        || png_get_tRNS(png, pngInfo, nullptr, nullptr, &key) == 0 || key == nullptr) {
+        return -1;
+    }
+    return key->gray & ((1 << png_get_bit_depth(png, pngInfo)) - 1);
+}
+
 bool FillPalette(png_structp png, png_infop pngInfo, int colourType, Info* info)
 {
     if (colourType == PNG_COLOR_TYPE_GRAY) {
+        const int transparent = TransparentGrey(png, pngInfo);
         for (int i = 0; i < 256; ++i) {
             const auto level = static_cast<uint8_t>(i);
-            SetEntry(info->palette[i], level, level, level, 255);
+            SetEntry(info->palette[i], level, level, level, i == transparent ? 0 : 255);
         }
         info->paletteCount = 256;
         return true;
@@ -167,6 +223,11 @@ void SetTransformations(png_structp png, png_infop pngInfo, const Info* info)
     if (colourType == PNG_COLOR_TYPE_GRAY && bpp >= 32) {
         png_set_gray_to_rgb(png);
         rgb = true;
+    }
+    if (bpp >= 32 && HasKeyColour(png, pngInfo)) {
+        // The colour the transparency chunk names becomes alpha 0.
+        png_set_tRNS_to_alpha(png);
+        alpha = true;
     }
     if (colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
         if (bpp > 16) {
@@ -312,7 +373,7 @@ Info* PNG_info(void* handle, int frame)
     const bool hasAlpha = palette || colourType == PNG_COLOR_TYPE_GRAY_ALPHA
         || colourType == PNG_COLOR_TYPE_RGB_ALPHA;
     info->alphaBits = hasAlpha ? static_cast<uint32_t>(depth) : 0;
-    if (palette && png_get_valid(png->png, png->info, PNG_INFO_tRNS) != 0) {
+    if (png_get_valid(png->png, png->info, PNG_INFO_tRNS) != 0) {
         info->alphaBits = 8;
     }
     info->redBits = static_cast<uint32_t>(depth);

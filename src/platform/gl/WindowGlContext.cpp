@@ -11,6 +11,10 @@
 namespace Platform::Gl {
 namespace {
 
+// A resizable window keeps at least this many points.
+constexpr unsigned kMinimumWidth = 480;
+constexpr unsigned kMinimumHeight = 270;
+
 std::string SdlError(const char* what)
 {
     return std::string(what) + " failed: " + SDL_GetError();
@@ -93,6 +97,8 @@ bool WindowGlContext::Start(const GlContextOptions& options, std::string& error)
         error = SdlError("SDL_CreateWindow");
         return false;
     }
+    if (options.resizable)
+        SDL_SetWindowMinimumSize(m_window, int(kMinimumWidth), int(kMinimumHeight));
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context) {
         error = SdlError("SDL_GL_CreateContext (GL ES 2.0)");

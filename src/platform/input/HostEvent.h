@@ -1,7 +1,8 @@
 #pragma once
 // What the host's window system reports, translated into the platform
-// shell's terms: touches with our own ids, focus, minimise and restore, low
-// memory and quit. Mouse presses and drags count as touches.
+// shell's terms: touches with our own ids, focus, minimise and restore, the
+// window's new size, low memory and quit. Mouse presses and drags count as
+// touches.
 
 #include <cstdint>
 
@@ -17,6 +18,7 @@ struct HostEvent {
         kFocusLost,
         kMinimized, // the application goes to the background
         kRestored, // it comes back to the foreground
+        kResized, // the person resized the window: x and y its new size in points
         kLowMemory,
         kQuit,
     };
@@ -24,6 +26,7 @@ struct HostEvent {
     Kind kind = kQuit;
     // Touches: a number of ours, never reused while the source lives (never
     // an address); position in window points, as the view sees it.
+    // kResized: x and y are the window's width and height in points.
     uint32_t touchId = 0;
     float x = 0.0f;
     float y = 0.0f;

@@ -93,6 +93,13 @@ bool SdlEventSource::TranslateWindow(const SDL_WindowEvent& window, HostEvent& e
     case SDL_WINDOWEVENT_CLOSE:
         event.kind = HostEvent::kQuit;
         return true;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (window.data1 <= 0 || window.data2 <= 0)
+            return false;
+        event.kind = HostEvent::kResized;
+        event.x = float(window.data1);
+        event.y = float(window.data2);
+        return true;
     default:
         return false;
     }

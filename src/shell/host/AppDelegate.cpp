@@ -46,6 +46,7 @@ bool AppDelegate::CreateSurface(const HostLaunchOptions& options)
     surface.width = options.width;
     surface.height = options.height;
     surface.title = options.title;
+    surface.resizable = options.resizable;
     std::string error;
     mSurface = Platform::Gl::CreateGlContext(surface, &error);
     if (mSurface == nullptr) {

@@ -54,6 +54,8 @@ public:
     void applicationWillEnterForeground();
     void applicationDidReceiveMemoryWarning();
     void applicationWillTerminate();
+    // The window now measures `width` x `height` points.
+    void windowDidResize(float width, float height);
     void didReceiveRemoteNotification(const Platform::Notify::HostPushPayload* payload);
     void didReceiveLocalNotification(const Platform::Notify::HostLocalNotification* notification);
     void didRegisterForRemoteNotificationsWithDeviceToken(const uint8_t* token, size_t size);

@@ -80,12 +80,35 @@ void AppDelegate::HandleHostEvent(const Platform::Input::HostEvent& event)
     case HostEvent::kRestored:
         applicationWillEnterForeground();
         break;
+    case HostEvent::kResized:
+        windowDidResize(event.x, event.y);
+        break;
     case HostEvent::kLowMemory:
         applicationDidReceiveMemoryWarning();
         break;
     case HostEvent::kQuit:
         applicationWillTerminate();
         break;
+    }
+}
+
+// The screen takes the window's size, the GL view is laid out again before
+// its next frame, and the display module is told the size in pixels, as
+// the root view controller tells it after a rotation.
+void AppDelegate::windowDidResize(float width, float height)
+{
+    if (!(width >= 1.0f && height >= 1.0f) || mGLView == nullptr)
+        return;
+    mScreen.mWidth = width;
+    mScreen.mHeight = height;
+    mGLView->setFrame(EAGLView::Frame {0.0f, 0.0f, width, height});
+    mGLView->setNeedsLayout();
+    if (mDispatcher == nullptr)
+        return;
+    if (auto* message = NewMessage<MessageCoord2i>(mAllocator)) {
+        message->mX = int(width * mScreen.mScale);
+        message->mY = int(height * mScreen.mScale);
+        mDispatcher->MessagePost(MessageId::kRawDisplaySize, message, 0);
     }
 }
 

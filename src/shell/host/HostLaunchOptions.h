@@ -26,6 +26,8 @@ struct HostLaunchOptions {
     unsigned width = 1280; // window points
     unsigned height = 720;
     std::string title = "Davivov";
+    // A window the person may resize (the drawing follows its size).
+    bool resizable = true;
     // Null: the host's monotonic clock.
     Platform::Os::IFrameClock* clock = nullptr;
     // Null: the window's own events (none headless).

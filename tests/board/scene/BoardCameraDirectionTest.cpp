@@ -93,6 +93,7 @@ TEST_F(BoardCameraDirectionTest, AUtilityShowsItsNeighboursGroupAndStationsHaveT
     for (int group : {11, 12}) {
         SCOPED_TRACE(group);
         m_game.m_Squares[0][1].groupId = group;
+        m_game.indexGroups();
         m_board->setManageStop(-7);
         EXPECT_EQ(m_board->lookAtPropertyGroup(1, 0.5f), 0);
         EXPECT_EQ(m_board->getManageStop(), -7);

@@ -192,7 +192,8 @@ TEST(Thread, PriorityNeverPreventsTheThreadFromRunning)
 
 TEST(Thread, RunsOnACallerProvidedStack)
 {
-    constexpr size_t kSize = 512 * 1024;
+    // Room for the sanitizers' own use of a thread's stack too.
+    constexpr size_t kSize = 2 * 1024 * 1024;
     void* stack = std::aligned_alloc(4096, kSize);
     ASSERT_NE(stack, nullptr);
     ThreadParameters parameters;

@@ -78,6 +78,17 @@ TEST(Tracer, PrintsTheTextOnItsOwnLineAndTheLocationAbove99)
     }
 }
 
+TEST(Tracer, LeavesTheLocationOutWhenAskedAndKeepsTheText)
+{
+    CapturedTracer captured;
+    captured.mpTracer->SetPrintLocations(false);
+    TraceHelper error(kTraceTypeTrace, "G", 150, kHere);
+    TraceHelper fail(kTraceTypeFail, "G", 25, kHere);
+    captured.mpTracer->Trace(error, "no surface");
+    captured.mpTracer->Trace(fail, "f\n");
+    EXPECT_EQ(captured.mOutput, "no surface\nf\n");
+}
+
 int AnswerSeven(const char* title, const char* text, void* context)
 {
     auto* seen = static_cast<std::string*>(context);

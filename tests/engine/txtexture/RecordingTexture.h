@@ -30,6 +30,7 @@ public:
         m_requested = p.state;
         m_uDirty = 0xFFFFFFFFu;
         m_uGLName = 7;
+        m_bSamplerSent = false;
         m_fWidthInv = p.width != 0 ? 1.0f / p.width : 0.0f;
         m_fHeightInv = p.height != 0 ? 1.0f / p.height : 0.0f;
     }

@@ -36,13 +36,28 @@ TEST(TXTextureStateTest, OnlyChangedSettingsAreApplied)
     EXPECT_TRUE(t.calls.empty());
 }
 
-TEST(TXTextureStateTest, FullCommitSendsEverySetting)
+TEST(TXTextureStateTest, FullCommitSendsEverySettingOnce)
 {
     RecordingTexture t;
     t.init({});
     t.commitState();
-    EXPECT_EQ(t.calls,
-        (std::vector<std::string> {"mag 1", "min 1", "mip 0", "wrapS 1", "wrapT 1", "aniso"}));
+    const std::vector<std::string> all {"mag 1", "min 1", "mip 0", "wrapS 1", "wrapT 1", "aniso"};
+    EXPECT_EQ(t.calls, all);
+
+    // GL's texture holds them now: a full commit sends only what changed.
+    t.calls.clear();
+    t.commitState();
+    EXPECT_EQ(t.calls, std::vector<std::string> {});
+    t.setWrapS(tarnex::TXTexture::kWrapClamp);
+    t.commitState();
+    EXPECT_EQ(t.calls, std::vector<std::string> {"wrapS 0"});
+    EXPECT_FALSE(t.isDirty());
+
+    // A texture initialised again (a new GL texture) gets all six again.
+    t.init({});
+    t.calls.clear();
+    t.commitState();
+    EXPECT_EQ(t.calls, all);
 }
 
 } // namespace

@@ -33,6 +33,42 @@ TEST(TXUtilTest, Crc32Vectors)
     }
 }
 
+// The register update one bit at a time, as the polynomial defines it.
+unsigned BitwiseCrc32(unsigned crc, const unsigned char* data, size_t len)
+{
+    for (size_t i = 0; i < len; ++i) {
+        unsigned x = data[i] ^ (crc & 0xFFu);
+        for (int bit = 0; bit < 8; ++bit)
+            x = (x & 1u) ? (x >> 1) ^ 0xEDB88320u : x >> 1;
+        crc = x ^ (crc >> 8);
+    }
+    return crc;
+}
+
+// Random blobs of every length up to a few words and some saved-game sizes,
+// from random starts and from the starts the game uses, at every alignment.
+TEST(TXUtilTest, Crc32MatchesTheBitwiseUpdateOverRandomBlobs)
+{
+    Qorv::StdC::RandomMersenneTwister random(2024);
+    std::vector<unsigned char> blob(70000 + 16);
+    for (unsigned char& b : blob)
+        b = static_cast<unsigned char>(random.RandomUint32Uniform(256));
+    std::vector<size_t> lengths;
+    for (size_t n = 0; n <= 64; ++n)
+        lengths.push_back(n);
+    for (size_t n : {255, 256, 1023, 4097, 23456, 70000})
+        lengths.push_back(n);
+    for (size_t n : lengths) {
+        for (unsigned start : {0u, 1u, 3u, 0xFFFFFFFFu, random.RandomUint32Uniform(0xFFFFFFFFu)}) {
+            const size_t offset = random.RandomUint32Uniform(16);
+            const unsigned char* data = blob.data() + offset;
+            ASSERT_EQ(
+                TXUtil::crc32(start, data, static_cast<unsigned>(n)), BitwiseCrc32(start, data, n))
+                << "length " << n << " start " << start << " offset " << offset;
+        }
+    }
+}
+
 TEST(TXUtilTest, SpunDrawKeepsTheLastOfElevenToTwentyDraws)
 {
     for (int cSeed : {99, 7, 12345}) {

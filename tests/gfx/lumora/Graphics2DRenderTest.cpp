@@ -4,7 +4,7 @@
 #include "support/GoldenImage.h"
 
 #include "../LumoraGlTest.h"
-#include "../PngFiles.h"
+#include "support/PngFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ protected:
                         corner ? uint8_t(0) : c[2], 255});
             }
         }
-        Folder().Write("blocks.png", GfxTest::EncodeRgbaPng(16, 8, rgba));
+        Folder().Write("blocks.png", PngTest::EncodeRgbaPng(16, 8, rgba));
         return Textures().LoadTexture("blocks.png", 0);
     }
 

@@ -1,15 +1,17 @@
 #include "gfx/lumora/ImageLoaders.h"
 
-#include "../PngFiles.h"
+#include "support/PngFiles.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
-using GfxTest::PngSpec;
+using PngTest::PngSpec;
 
 struct Decoded {
     int result = -1;
@@ -30,11 +32,11 @@ Decoded Decode(std::vector<uint8_t> bytes)
 // The picture matches libpng's decoding and the padding is transparent black.
 void ExpectMatchesLibpng(const PngSpec& spec, const std::string& label)
 {
-    const std::vector<uint8_t> png = GfxTest::EncodePng(spec);
+    const std::vector<uint8_t> png = PngTest::EncodePng(spec);
     ASSERT_FALSE(png.empty()) << label;
     std::vector<uint32_t> reference;
     uint32_t width = 0, height = 0;
-    ASSERT_TRUE(GfxTest::ReferenceDecode(png, reference, width, height)) << label;
+    ASSERT_TRUE(PngTest::ReferenceDecode(png, reference, width, height)) << label;
     const Decoded d = Decode(png);
     ASSERT_EQ(d.result, 0) << label;
     EXPECT_EQ(d.width, spec.width) << label;
@@ -52,29 +54,31 @@ void ExpectMatchesLibpng(const PngSpec& spec, const std::string& label)
     EXPECT_EQ(wrong, 0u) << label;
 }
 
-TEST(PngDecoder, MatchesLibpngForEveryDecodedKind)
+TEST(PngDecoder, MatchesLibpngForEveryKind)
+{
+    for (const PngTest::PngKind& kind : PngTest::AllPngKinds())
+        ExpectMatchesLibpng(kind.spec, kind.label);
+}
+
+TEST(PngDecoder, ReportsTheSourceBitsPerPixel)
 {
     struct Case {
-        const char* label;
         PngSpec spec;
         unsigned bits;
     } cases[] = {
-        {"RGB 8", {7, 5, PNG_COLOR_TYPE_RGB, 8}, 24},
-        {"RGBA 8", {9, 9, PNG_COLOR_TYPE_RGBA, 8}, 32},
-        {"grey 8", {6, 3, PNG_COLOR_TYPE_GRAY, 8}, 8},
-        {"grey 16", {5, 4, PNG_COLOR_TYPE_GRAY, 16}, 16},
-        {"RGB 16", {3, 5, PNG_COLOR_TYPE_RGB, 16}, 48},
-        {"RGBA 16", {4, 6, PNG_COLOR_TYPE_RGBA, 16}, 64},
-        {"palette 1 with tRNS", {10, 3, PNG_COLOR_TYPE_PALETTE, 1, 0, false, 2, 1}, 8},
-        {"palette 2 with tRNS", {11, 4, PNG_COLOR_TYPE_PALETTE, 2, 0, false, 4, 2}, 8},
-        {"palette 4 with tRNS", {13, 7, PNG_COLOR_TYPE_PALETTE, 4, 0, false, 16, 5}, 8},
-        {"palette 8 with tRNS", {17, 2, PNG_COLOR_TYPE_PALETTE, 8, 0, false, 200, 3}, 8},
-        {"palette 8 without tRNS", {8, 8, PNG_COLOR_TYPE_PALETTE, 8, 0, false, 6, 0}, 8},
+        {{7, 5, PNG_COLOR_TYPE_RGB, 8}, 24},
+        {{9, 9, PNG_COLOR_TYPE_RGBA, 8}, 32},
+        {{6, 3, PNG_COLOR_TYPE_GRAY, 4}, 8},
+        {{5, 4, PNG_COLOR_TYPE_GRAY, 16}, 16},
+        {{5, 4, PNG_COLOR_TYPE_GRAY_ALPHA, 8}, 16},
+        {{5, 4, PNG_COLOR_TYPE_GRAY_ALPHA, 16}, 32},
+        {{3, 5, PNG_COLOR_TYPE_RGB, 16}, 48},
+        {{4, 6, PNG_COLOR_TYPE_RGBA, 16}, 64},
+        {{10, 3, PNG_COLOR_TYPE_PALETTE, 1, 0, false, 2, 1}, 8},
     };
-    for (const Case& c : cases) {
-        ExpectMatchesLibpng(c.spec, c.label);
-        EXPECT_EQ(Decode(GfxTest::EncodePng(c.spec)).bits, c.bits) << c.label;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(Decode(PngTest::EncodePng(c.spec)).bits, c.bits)
+            << c.spec.colourType << " " << c.spec.depth;
 }
 
 TEST(PngDecoder, UndoesEveryFilterType)
@@ -97,7 +101,7 @@ TEST(PngDecoder, UndoesEveryFilterType)
 
 TEST(PngDecoder, PadsToPowersOfTwoWithTransparentBlack)
 {
-    const Decoded d = Decode(GfxTest::EncodePng({3, 5, PNG_COLOR_TYPE_RGB, 8}));
+    const Decoded d = Decode(PngTest::EncodePng({3, 5, PNG_COLOR_TYPE_RGB, 8}));
     ASSERT_EQ(d.result, 0);
     EXPECT_EQ(d.paddedWidth, 4u);
     EXPECT_EQ(d.paddedHeight, 8u);
@@ -110,53 +114,39 @@ TEST(PngDecoder, PadsToPowersOfTwoWithTransparentBlack)
         EXPECT_EQ(Lumora::RoundUpToPowerOfTwo(value), power) << value;
 }
 
-TEST(PngDecoder, UndecodedKindsGiveATransparentPictureOfTheRightSize)
-{
-    struct Case {
-        const char* label;
-        PngSpec spec;
-    } cases[] = {
-        {"grey with alpha", {5, 3, PNG_COLOR_TYPE_GRAY_ALPHA, 8}},
-        {"grey 4", {6, 2, PNG_COLOR_TYPE_GRAY, 4}},
-    };
-    for (const Case& c : cases) {
-        const Decoded d = Decode(GfxTest::EncodePng(c.spec));
-        ASSERT_EQ(d.result, 0) << c.label;
-        EXPECT_EQ(d.width, c.spec.width) << c.label;
-        for (unsigned i = 0; i < d.paddedWidth * d.paddedHeight; ++i)
-            ASSERT_EQ(d.pixels[i], 0u) << c.label << " word " << i;
-    }
-}
-
 TEST(PngDecoder, RefusesWhatItCannotDecode)
 {
-    std::vector<uint8_t> valid = GfxTest::EncodePng({4, 4, PNG_COLOR_TYPE_RGB, 8});
+    std::vector<uint8_t> valid = PngTest::EncodePng({4, 4, PNG_COLOR_TYPE_RGB, 8});
     std::vector<uint8_t> noHeader(valid.begin(), valid.begin() + 8);
     noHeader.insert(noHeader.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82});
-    std::vector<uint8_t> zeroWidth = valid;
-    zeroWidth[16] = zeroWidth[17] = zeroWidth[18] = zeroWidth[19] = 0;
-    std::vector<uint8_t> huge = valid;
-    huge[17] = 0x7F; // width 0x7F000004
     std::vector<uint8_t> badSignature = valid;
     badSignature[1] = 'Q';
+    std::vector<uint8_t> palette
+        = PngTest::EncodePng({4, 4, PNG_COLOR_TYPE_PALETTE, 8, 0, false, 4});
+    std::vector<uint8_t> noPalette = palette;
+    const auto plte = std::search(noPalette.begin(), noPalette.end(), "PLTE", "PLTE" + 4) - 4;
+    noPalette.erase(plte, plte + 12 + 3 * 4);
     struct Case {
-        const char* label;
+        std::string label;
         std::vector<uint8_t> bytes;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"short", {137, 80, 78, 71}},
         {"bad signature", badSignature},
         {"no header", noHeader},
-        {"zero width", zeroWidth},
-        {"too large", huge},
-        {"interlaced", GfxTest::EncodePng({8, 8, PNG_COLOR_TYPE_RGB, 8, 0, true})},
+        {"width beyond the largest side", PngTest::EncodePng({4097, 1, PNG_COLOR_TYPE_RGB, 8})},
+        {"interlaced", PngTest::EncodePng({8, 8, PNG_COLOR_TYPE_RGB, 8, 0, true})},
+        {"palette picture without a palette", noPalette},
     };
+    for (const PngTest::PngDamage& damage : PngTest::kPngDamages)
+        cases.push_back({damage.label, PngTest::Damage(valid, damage.fault)});
     for (const Case& c : cases)
         EXPECT_EQ(Decode(c.bytes).result, -1) << c.label;
 }
 
 TEST(PngDecoder, TruncatedImageDataLeavesTheRestTransparent)
 {
-    std::vector<uint8_t> png = GfxTest::EncodePng({16, 16, PNG_COLOR_TYPE_RGBA, 8});
+    std::vector<uint8_t> png = PngTest::EncodePng({16, 16, PNG_COLOR_TYPE_RGBA, 8});
     png.resize(png.size() * 2 / 3);
     const Decoded d = Decode(png);
     ASSERT_EQ(d.result, 0);

@@ -3,7 +3,7 @@
 
 #include "../ImageFiles.h"
 #include "../LumoraGlTest.h"
-#include "../PngFiles.h"
+#include "support/PngFiles.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -57,7 +57,7 @@ TEST_F(TextureManagerTest, LoadTriesThePreferredFileThenPvrThenTheName)
             else if (name == "ui/atlas.pvr")
                 Folder().Write(name, GfxTest::MakePvr(kDxt5, 8, 8, 1, 64));
             else
-                Folder().Write(name, GfxTest::EncodePng({3, 3, PNG_COLOR_TYPE_RGB, 8}));
+                Folder().Write(name, PngTest::EncodePng({3, 3, PNG_COLOR_TYPE_RGB, 8}));
         }
         testing::internal::CaptureStdout();
         const int key = Textures().LoadTexture("ui/atlas.png", 0);
@@ -73,7 +73,7 @@ TEST_F(TextureManagerTest, LoadTriesThePreferredFileThenPvrThenTheName)
 
 TEST_F(TextureManagerTest, SharedByNameUntilTheLastUnload)
 {
-    Folder().Write("a.png", GfxTest::EncodePng({3, 5, PNG_COLOR_TYPE_RGB, 8}));
+    Folder().Write("a.png", PngTest::EncodePng({3, 5, PNG_COLOR_TYPE_RGB, 8}));
     const int key = Textures().LoadTexture("a.png", 0);
     ASSERT_EQ(unsigned(key), Lumora::TextureKey("a.png"));
     std::filesystem::remove(Folder().Path() / "a.png"); // a second load reads no file
@@ -93,7 +93,7 @@ TEST_F(TextureManagerTest, SharedByNameUntilTheLastUnload)
 
 TEST_F(TextureManagerTest, SetTextureBindsOnceAndIgnoresUnknownKeys)
 {
-    Folder().Write("a.png", GfxTest::EncodePng({2, 2, PNG_COLOR_TYPE_RGB, 8}));
+    Folder().Write("a.png", PngTest::EncodePng({2, 2, PNG_COLOR_TYPE_RGB, 8}));
     const int key = Textures().LoadTexture("a.png", 0);
     ASSERT_NE(key, 0);
     EXPECT_TRUE(Textures().SetTexture(key));
@@ -181,7 +181,7 @@ TEST_F(TextureManagerTest, PvrFilesByPixelFormat)
 
 TEST_F(TextureManagerTest, CallerOwnedTexturesSurviveDelete)
 {
-    Folder().Write("art.png", GfxTest::EncodePng({4, 4, PNG_COLOR_TYPE_RGBA, 8}));
+    Folder().Write("art.png", PngTest::EncodePng({4, 4, PNG_COLOR_TYPE_RGBA, 8}));
     GLuint kept = 0;
     {
         cTexture texture(&Gl());

@@ -4,9 +4,12 @@
 #include "objects/imvar/ImvarMemory.h"
 #include "objects/imvar/PngImport.h"
 #include "objects/imvar/Reader.h"
+#include "support/PngFiles.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -39,7 +42,15 @@ protected:
     // Decodes the first frame at `bitsPerPixel`; empty when anything failed.
     static std::vector<uint8_t> Decode(const PngSpec& spec, uint32_t bitsPerPixel)
     {
-        Input input(EncodePng(spec));
+        return DecodeBytes(EncodePng(spec), bitsPerPixel);
+    }
+
+    // The same for a file's bytes; `palette` (optional) receives the frame's
+    // palette at 8 bits per pixel.
+    static std::vector<uint8_t> DecodeBytes(
+        std::vector<uint8_t> bytes, uint32_t bitsPerPixel, std::vector<uint32_t>* palette = nullptr)
+    {
+        Input input(std::move(bytes));
         Reader reader;
         unsigned frames = 0;
         if (!reader.SetInput(input.stream()) || reader.BeginRead(4, frames) != 1 || frames != 1) {
@@ -50,6 +61,11 @@ protected:
             return {};
         }
         info->bitsPerPixel = bitsPerPixel;
+        for (uint32_t i = 0; palette != nullptr && i < info->paletteCount; ++i) {
+            uint32_t entry = 0;
+            std::memcpy(&entry, info->palette[i], 4);
+            palette->push_back(entry);
+        }
         const unsigned pitch = info->width * bitsPerPixel / 8;
         std::vector<uint8_t> pixels(static_cast<size_t>(pitch) * info->height);
         const int ok = reader.GetFramePixels(info, pixels.data(), pitch);
@@ -181,6 +197,131 @@ TEST_F(PngImportTest, DeliversTheAskedDepthForEachColourType)
     for (const Case& c : cases) {
         EXPECT_EQ(Decode(c.spec, c.bitsPerPixel), c.expected) << c.name;
     }
+}
+
+// Pixels delivered at 32 bits lie in memory as blue, green, red, alpha: read
+// as little-endian words they compare with the reference's A<<24|R<<16|G<<8|B.
+std::vector<uint32_t> Words(const std::vector<uint8_t>& bytes)
+{
+    std::vector<uint32_t> words(bytes.size() / 4);
+    for (size_t i = 0; i < words.size(); ++i) {
+        const uint8_t* p = &bytes[i * 4];
+        words[i] = uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    }
+    return words;
+}
+
+TEST_F(PngImportTest, MatchesLibpngForEveryKindAt32Bits)
+{
+    for (const PngTest::PngKind& kind : PngTest::AllPngKinds()) {
+        const std::vector<uint8_t> png = PngTest::EncodePng(kind.spec);
+        std::vector<uint32_t> reference;
+        uint32_t width = 0, height = 0;
+        ASSERT_TRUE(PngTest::ReferenceDecode(png, reference, width, height)) << kind.label;
+        EXPECT_EQ(Words(DecodeBytes(png, 32)), reference) << kind.label;
+    }
+}
+
+TEST_F(PngImportTest, GreyTransparencyReachesThePaletteAt8Bits)
+{
+    for (const PngTest::PngKind& kind : PngTest::AllPngKinds()) {
+        const PngTest::PngSpec& spec = kind.spec;
+        if (spec.colourType != PNG_COLOR_TYPE_GRAY || spec.depth > 8) {
+            continue;
+        }
+        const std::vector<uint8_t> png = PngTest::EncodePng(spec);
+        std::vector<uint32_t> reference;
+        uint32_t width = 0, height = 0;
+        ASSERT_TRUE(PngTest::ReferenceDecode(png, reference, width, height)) << kind.label;
+        std::vector<uint32_t> palette;
+        const std::vector<uint8_t> levels = DecodeBytes(png, 8, &palette);
+        ASSERT_EQ(levels.size(), reference.size()) << kind.label;
+        ASSERT_EQ(palette.size(), 256u) << kind.label;
+        for (size_t i = 0; i < levels.size(); ++i) {
+            ASSERT_EQ(palette[levels[i]] >> 24, reference[i] >> 24) << kind.label << " pixel " << i;
+        }
+    }
+}
+
+TEST_F(PngImportTest, RefusesDamagedFiles)
+{
+    const std::vector<uint8_t> valid = PngTest::EncodePng({4, 4, PNG_COLOR_TYPE_RGB, 8});
+    ASSERT_FALSE(DecodeBytes(valid, 32).empty());
+    for (const PngTest::PngDamage& damage : PngTest::kPngDamages) {
+        EXPECT_TRUE(DecodeBytes(PngTest::Damage(valid, damage.fault), 32).empty()) << damage.label;
+    }
+}
+
+// A memory stream that remembers the largest read asked of it.
+class ReadRecorder : public Qorv::IO::FixedMemoryStream {
+public:
+    explicit ReadRecorder(std::vector<uint8_t>& bytes)
+        : FixedMemoryStream(bytes.data(), static_cast<uint32_t>(bytes.size()))
+    {
+        AddRef();
+    }
+    uint32_t Read(void* buffer, uint32_t size) override
+    {
+        m_Largest = std::max(m_Largest, size);
+        return FixedMemoryStream::Read(buffer, size);
+    }
+    uint32_t largest() const { return m_Largest; }
+
+private:
+    uint32_t m_Largest = 0;
+};
+
+// A file of a 1 x 1 header and a text chunk that declares 453 MB and holds
+// a few bytes, 112 bytes in all.
+std::vector<uint8_t> HugeTextChunk()
+{
+    std::vector<uint8_t> png = PngTest::EncodePng({1, 1, PNG_COLOR_TYPE_RGB, 8});
+    png.resize(8 + 25); // the signature and the header chunk
+    png.insert(png.end(), {0x1B, 0x00, 0x00, 0x00, 't', 'E', 'X', 't'});
+    const char text[] = "Comment";
+    png.insert(png.end(), text, text + sizeof(text));
+    png.resize(112, 'x');
+    return png;
+}
+
+// A whole valid file whose header declares `side` x `side` pixels.
+std::vector<uint8_t> Square(uint32_t side)
+{
+    std::vector<uint8_t> png = PngTest::EncodePng({1, 1, PNG_COLOR_TYPE_GRAY, 8});
+    for (int field : {16, 20}) {
+        for (int i = 0; i < 4; ++i) {
+            png[field + i] = static_cast<uint8_t>(side >> (24 - 8 * i));
+        }
+    }
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, png.data() + 12, 17));
+    for (int i = 0; i < 4; ++i) {
+        png[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    }
+    return png;
+}
+
+TEST_F(PngImportTest, DeclaredSizesAreBoundedBeforeAnythingIsRead)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    Case cases[] = {
+        {"text chunk of 453 MB in 112 bytes", HugeTextChunk()},
+        {"20000 x 20000 pixels", Square(20000)},
+    };
+    for (Case& c : cases) {
+        ReadRecorder stream(c.bytes);
+        Reader reader;
+        ASSERT_TRUE(reader.SetInput(&stream)) << c.name;
+        unsigned frames = 7;
+        reader.BeginRead(4, frames);
+        EXPECT_EQ(frames, 0u) << c.name;
+        EXPECT_LE(stream.largest(), c.bytes.size()) << c.name;
+        reader.EndRead();
+    }
+    // The limits leave ordinary files alone.
+    EXPECT_EQ(Words(DecodeBytes(Square(1), 32)).size(), 1u);
 }
 
 TEST_F(PngImportTest, DescribesTheFrame)

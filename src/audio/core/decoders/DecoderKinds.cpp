@@ -5,6 +5,10 @@ namespace Qorv::Audio::Core {
 std::span<DecoderDesc* const> AllDecoderKinds()
 {
     static DecoderDesc* const sKinds[] = {
+        QorvLayer31DecDesc(),
+        QorvLayer32PcmDecDesc(),
+        QorvLayer32SpikeDecDesc(),
+        Layer3DecDesc(),
         Float32BigDesc(),
         Float32LittleDesc(),
         Pcm16BigDesc(),

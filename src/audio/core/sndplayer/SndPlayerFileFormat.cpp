@@ -202,7 +202,13 @@ bool PackedColumnReader::GetNextValue(int32_t* value)
             return false;
         }
         mbLiteral = header < 0;
-        mLeft = mbLiteral ? 1 - header : header + 1;
+        // Counted in 64 bits: 1 - INT32_MIN and INT32_MAX + 1 do not fit.
+        const int64_t count = mbLiteral ? 1 - int64_t(header) : int64_t(header) + 1;
+        if (count > int64_t(mBudget)) {
+            return false;
+        }
+        mBudget -= uint32_t(count);
+        mLeft = uint32_t(count);
         if (!mbLiteral) {
             int32_t delta;
             if (!ReadNumber(&delta)) {

@@ -47,15 +47,20 @@ int SndPlayerFormat1ChunkParser(const uint8_t* data, uint32_t available, uint32_
 // The decoder id of a codec index, 0 for an index that names none.
 uint32_t SndPlayerDecoderIndexToGuid(unsigned index);
 
-// A column of signed integers coded as runs of deltas.
+// A column of signed integers coded as runs of deltas. A column yields at
+// most as many values as its section has bytes: the asset tool writes a run
+// per value, and a run count read from a damaged table would otherwise make
+// a walk step through billions of entries.
 class PackedColumnReader {
 public:
     PackedColumnReader(const uint8_t** cursor, const uint8_t* end)
         : mpCursor(cursor)
         , mpEnd(end)
+        , mBudget(end > *cursor ? uint32_t(end - *cursor) : 0)
     {
     }
-    // The column's next value; false once the data ran out.
+    // The column's next value; false once the data ran out or a run claims
+    // more values than the section's bytes allow.
     bool GetNextValue(int32_t* value);
 
 private:
@@ -63,8 +68,9 @@ private:
 
     const uint8_t** mpCursor;
     const uint8_t* mpEnd;
+    uint32_t mBudget; // values the column may still yield
     int32_t mRunning = 0;
-    int32_t mLeft = 0;
+    uint32_t mLeft = 0;
     bool mbLiteral = false;
 };
 

@@ -75,7 +75,13 @@ void LoadRuleSet(GameController* controller)
     if (catalogue->GetAssetDataSet(kBoardElementsCategory, kRuleSetName) == nullptr)
         return;
     const std::string name = kRuleSetName;
-    controller->loadRuleSet(name);
+    // A pack the rules refused leaves a board without squares: it is not
+    // selected, so that no game starts on it.
+    if (!controller->loadRuleSet(name)) {
+        QORV_TRACE_ERROR(
+            "Game", "the rule set \"%s\" could not be loaded; none is selected", name.c_str());
+        return;
+    }
     GameController::setSelectedRuleSet(name);
 }
 

@@ -1,10 +1,12 @@
 #include "PngFiles.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
-namespace GfxTest {
+namespace PngTest {
 namespace {
 
 void WriteToVector(png_structp png, png_bytep data, png_size_t length)
@@ -65,6 +67,27 @@ std::vector<std::vector<uint8_t>> MakeRows(const PngSpec& spec)
     return rows;
 }
 
+// The first pixel's samples at the file's depth, as a tRNS colour.
+png_color_16 FirstPixelColour(const PngSpec& spec, const std::vector<uint8_t>& row)
+{
+    png_color_16 colour {};
+    auto sample = [&](int index) -> png_uint_16 {
+        if (spec.depth == 16)
+            return png_uint_16(row[index * 2] << 8 | row[index * 2 + 1]);
+        if (spec.depth == 8)
+            return row[index];
+        return png_uint_16(row[0] >> (8 - spec.depth));
+    };
+    if (spec.colourType == PNG_COLOR_TYPE_GRAY) {
+        colour.gray = sample(0);
+    } else {
+        colour.red = sample(0);
+        colour.green = sample(1);
+        colour.blue = sample(2);
+    }
+    return colour;
+}
+
 void WritePalette(png_structp png, png_infop info, const PngSpec& spec)
 {
     std::vector<png_color> palette(spec.paletteSize);
@@ -99,6 +122,9 @@ std::vector<uint8_t> EncodePng(const PngSpec& spec)
         PNG_FILTER_TYPE_DEFAULT);
     if (spec.colourType == PNG_COLOR_TYPE_PALETTE)
         WritePalette(png, info, spec);
+    png_color_16 key = FirstPixelColour(spec, rows[0]);
+    if (spec.keyColour)
+        png_set_tRNS(png, info, nullptr, 1, &key);
     if (spec.filters != 0)
         png_set_filter(png, 0, spec.filters);
     png_write_info(png, info);
@@ -164,4 +190,125 @@ bool ReferenceDecode(const std::vector<uint8_t>& bytes, std::vector<uint32_t>& p
     return true;
 }
 
-} // namespace GfxTest
+std::vector<PngKind> AllPngKinds()
+{
+    std::vector<PngKind> kinds;
+    auto add = [&](const std::string& label, PngSpec spec) { kinds.push_back({label, spec}); };
+    for (int depth : {1, 2, 4, 8, 16}) {
+        const std::string d = std::to_string(depth);
+        add("grey " + d, {13, 5, PNG_COLOR_TYPE_GRAY, depth});
+        add("grey " + d + " with tRNS", {11, 6, PNG_COLOR_TYPE_GRAY, depth, 0, false, 0, 0, true});
+    }
+    for (int depth : {8, 16}) {
+        const std::string d = std::to_string(depth);
+        add("RGB " + d, {7, 5, PNG_COLOR_TYPE_RGB, depth});
+        add("RGB " + d + " with tRNS", {5, 3, PNG_COLOR_TYPE_RGB, depth, 0, false, 0, 0, true});
+        add("grey+alpha " + d, {9, 4, PNG_COLOR_TYPE_GRAY_ALPHA, depth});
+        add("RGBA " + d, {6, 7, PNG_COLOR_TYPE_RGBA, depth});
+    }
+    for (int depth : {1, 2, 4, 8}) {
+        const std::string d = std::to_string(depth);
+        const unsigned entries = depth == 8 ? 200 : 1u << depth;
+        add("palette " + d, {10, 3, PNG_COLOR_TYPE_PALETTE, depth, 0, false, entries, 0});
+        add("palette " + d + " with tRNS",
+            {13, 4, PNG_COLOR_TYPE_PALETTE, depth, 0, false, entries, entries / 2});
+    }
+    return kinds;
+}
+
+const PngDamage kPngDamages[8] = {
+    {"colour type 1", PngFault::kColourType1},
+    {"colour type 9", PngFault::kColourType9},
+    {"bit depth 3", PngFault::kBitDepth3},
+    {"no IDAT chunk", PngFault::kNoImageData},
+    {"bad IHDR checksum", PngFault::kHeaderChecksum},
+    {"bad IDAT checksum", PngFault::kImageDataChecksum},
+    {"zero width", PngFault::kZeroWidth},
+    {"huge width", PngFault::kHugeWidth},
+};
+
+namespace {
+
+struct Chunk {
+    std::string type;
+    std::vector<uint8_t> body;
+    uint32_t crc;
+};
+
+uint32_t Big32(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+void PutBig32(std::vector<uint8_t>& out, uint32_t v)
+{
+    out.insert(out.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+}
+
+uint32_t ChunkCrc(const Chunk& chunk)
+{
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(chunk.type.data()), 4);
+    return uint32_t(crc32(crc, chunk.body.data(), uInt(chunk.body.size())));
+}
+
+std::vector<Chunk> SplitChunks(const std::vector<uint8_t>& png)
+{
+    std::vector<Chunk> chunks;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const uint32_t length = Big32(&png[at]);
+        Chunk c {std::string(png.begin() + long(at) + 4, png.begin() + long(at) + 8),
+            std::vector<uint8_t>(png.begin() + long(at) + 8, png.begin() + long(at + 8 + length)),
+            Big32(&png[at + 8 + length])};
+        chunks.push_back(c);
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+} // namespace
+
+std::vector<uint8_t> Damage(const std::vector<uint8_t>& png, PngFault fault)
+{
+    std::vector<Chunk> chunks = SplitChunks(png);
+    Chunk& header = chunks.front();
+    auto firstData = std::find_if(
+        chunks.begin(), chunks.end(), [](const Chunk& c) { return c.type == "IDAT"; });
+    switch (fault) {
+    case PngFault::kColourType1:
+    case PngFault::kColourType9:
+        header.body[9] = fault == PngFault::kColourType1 ? 1 : 9;
+        header.crc = ChunkCrc(header);
+        break;
+    case PngFault::kBitDepth3:
+        header.body[8] = 3;
+        header.crc = ChunkCrc(header);
+        break;
+    case PngFault::kNoImageData:
+        chunks.erase(std::remove_if(chunks.begin(), chunks.end(),
+                         [](const Chunk& c) { return c.type == "IDAT"; }),
+            chunks.end());
+        break;
+    case PngFault::kHeaderChecksum:
+        header.crc ^= 1;
+        break;
+    case PngFault::kImageDataChecksum:
+        firstData->crc ^= 0x100;
+        break;
+    case PngFault::kZeroWidth:
+    case PngFault::kHugeWidth:
+        std::fill(header.body.begin(), header.body.begin() + 4, 0);
+        header.body[0] = fault == PngFault::kHugeWidth ? 0x7F : 0;
+        header.crc = ChunkCrc(header);
+        break;
+    }
+    std::vector<uint8_t> out(png.begin(), png.begin() + 8);
+    for (const Chunk& c : chunks) {
+        PutBig32(out, uint32_t(c.body.size()));
+        out.insert(out.end(), c.type.begin(), c.type.end());
+        out.insert(out.end(), c.body.begin(), c.body.end());
+        PutBig32(out, c.crc);
+    }
+    return out;
+}
+
+} // namespace PngTest

@@ -1,0 +1,22 @@
+# Runs a program and checks its exit code and what it wrote on standard
+# error (its output is passed on for the test's own checks):
+#   cmake -DEXPECT_EXIT=<code> -DEXPECT_ERROR=<regex> -P ExpectExit.cmake <program> <args>...
+set(command "")
+set(after_script FALSE)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE ${last})
+  if(after_script)
+    list(APPEND command "${CMAKE_ARGV${i}}")
+  elseif(CMAKE_ARGV${i} MATCHES "ExpectExit\\.cmake$")
+    set(after_script TRUE)
+  endif()
+endforeach()
+execute_process(COMMAND ${command} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}")
+message("${err}")
+if(NOT code STREQUAL "${EXPECT_EXIT}")
+  message(FATAL_ERROR "exit code ${code}, expected ${EXPECT_EXIT}")
+endif()
+if(DEFINED EXPECT_ERROR AND NOT err MATCHES "${EXPECT_ERROR}")
+  message(FATAL_ERROR "standard error does not say: ${EXPECT_ERROR}")
+endif()
