@@ -149,13 +149,15 @@ void KorrinNetworkConnection::runOnRunLoop(Platform::Http::HttpLoop* loop)
     loop->Post([self] { self->start(); });
 }
 
+// A finished exchange only logs the late error: its loop may be gone by now
+// (the network stopped while the caller kept the handle).
 void KorrinNetworkConnection::failWithError(KorrinErrorRef error)
 {
     Platform::Http::HttpLoop* loop = nullptr;
     {
         std::lock_guard<std::mutex> guard(m_stateLock);
-        loop = m_loop;
-        m_refused = loop == nullptr;
+        loop = m_finishing ? nullptr : m_loop;
+        m_refused = m_refused || loop == nullptr;
     }
     if (loop == nullptr) {
         failure(std::move(error));

@@ -56,8 +56,12 @@ KorrinNetworkImpl::~KorrinNetworkImpl()
     if (!m_masterThread.joinable())
         return;
     // The last owner let go on the network thread itself: it cannot wait for
-    // its own end, so the thread is stopped and left to finish alone.
+    // its own end, so the thread is stopped and left to finish alone; it
+    // touches nothing of this object again and takes the loop with it.
     if (m_loop->IsLoopThread()) {
+        for (const auto& connection : std::vector(m_queue))
+            connection->failWithError(Cancelled());
+        m_abandoned->store(true);
         m_loop->Stop();
         m_masterThread.detach();
         (void)m_loop.release();
@@ -185,19 +189,28 @@ void KorrinNetworkImpl::startWork()
     detect(true);
     m_loop = Platform::Http::HttpLoop::Create(m_options.loopClock);
     Platform::Http::HttpLoop* loop = m_loop.get();
-    m_masterThread = std::thread([this, loop] { threadBody(loop); });
+    m_masterThread = std::thread([this, loop, abandoned = m_abandoned] {
+        threadStart(loop);
+        loop->Run();
+        if (abandoned->load()) {
+            delete loop;
+            return;
+        }
+        threadEnd();
+    });
 }
 
-void KorrinNetworkImpl::threadBody(Platform::Http::HttpLoop* loop)
+void KorrinNetworkImpl::threadStart(Platform::Http::HttpLoop* loop)
 {
     Platform::Os::SetCurrentThreadName("KorrinNetwork");
-    {
-        Guard guard(m_lock);
-        m_runLoop.store(loop);
-        for (const auto& connection : std::vector(m_queue))
-            connection->runOnRunLoop(loop);
-    }
-    loop->Run();
+    Guard guard(m_lock);
+    m_runLoop.store(loop);
+    for (const auto& connection : std::vector(m_queue))
+        connection->runOnRunLoop(loop);
+}
+
+void KorrinNetworkImpl::threadEnd()
+{
     // What still runs (background connections at clean-up, starts that the
     // stop overtook) ends here, on this thread, before the loop goes.
     std::vector<std::shared_ptr<KorrinNetworkConnection>> left;

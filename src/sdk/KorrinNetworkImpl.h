@@ -89,7 +89,8 @@ private:
     explicit KorrinNetworkImpl(Options options);
     void startWork();
     void stopWork();
-    void threadBody(Platform::Http::HttpLoop* loop);
+    void threadStart(Platform::Http::HttpLoop* loop);
+    void threadEnd();
     void detect(bool force);
     void verify(size_t addressIndex, double timeout);
     void verificationResult(const std::shared_ptr<KorrinNetworkConnectionHandle>& handle);
@@ -107,6 +108,10 @@ private:
     std::unique_ptr<Platform::Http::HttpLoop> m_loop;
     // The loop while its thread runs it, else null.
     std::atomic<Platform::Http::HttpLoop*> m_runLoop {nullptr};
+    // Set when this object went away on its own network thread; shared with
+    // that thread, which then ends without touching the object.
+    const std::shared_ptr<std::atomic<bool>> m_abandoned
+        = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<KorrinNetworkReachability> m_reachability;
     std::atomic<int> m_status {KORRIN_NETWORK_UNKNOWN};
     std::shared_ptr<Korrin::Foundation::Timer> m_timer;

@@ -2,10 +2,12 @@
 // pings, suspension and shut-down of the network thread, and the URL helpers.
 #include "sdk/KorrinConstants.h"
 #include "sdk/KorrinNetworkReachability.h"
+#include "sdk/KorrinServers.h"
 #include "sdk/NetworkFixture.h"
 #include "sdk/foundation/Application.h"
 
 #include <cmath>
+#include <cstring>
 
 using namespace SdkTest;
 using Korrin::Foundation::Dictionary;
@@ -179,6 +181,54 @@ TEST_F(NetworkComponentTest, CleanupEndsEverythingAndForgetsTheStatus)
     EXPECT_EQ(mNetwork->status(), KORRIN_NETWORK_OK);
 }
 
+// Handles kept past the network's end, and a network whose last owner is a
+// callback that lets go on the network thread itself.
+TEST_F(NetworkComponentTest, HandlesAndCallbacksMayOutliveTheNetwork)
+{
+    StartNetwork();
+    mServer.Script("/a", {});
+    Completion finished;
+    const auto kept = mNetwork->sendRequest(Request("/a"), finished.Callback());
+    ASSERT_TRUE(finished.Wait());
+    mNetwork->cleanup();
+    mNetwork.reset();
+    kept->cancel(); // its loop is gone: only logged
+    kept->wait();
+    EXPECT_EQ(kept->response()->error(), nullptr);
+    EXPECT_EQ(finished.Calls(), 1);
+
+    auto network = StartNetwork();
+    mNetwork.reset();
+    std::weak_ptr<KorrinNetworkImpl> watch = network;
+    LoopbackHttpServer other; // never answers here
+    other.Script("/slow", {200, {}, "", {}, std::nullopt, true});
+    Completion stranded;
+    const auto kept2 = network->sendRequest(
+        KorrinHttpRequest::requestWithURL(Url::fromString(other.Url("/slow"))),
+        stranded.Callback());
+    ASSERT_TRUE(other.WaitForHeld());
+    // The callback keeps the network; it goes with its exchange, which ends
+    // on the network thread once the test has let go.
+    mServer.Script("/held", {200, {}, "", {}, std::nullopt, true});
+    Completion last;
+    network->sendRequest(Request("/held"),
+        [held = network, callback = last.Callback()](
+            const std::shared_ptr<KorrinNetworkConnectionHandle>& handle) { callback(handle); });
+    ASSERT_TRUE(mServer.WaitForHeld());
+    network.reset();
+    mServer.Release();
+    ASSERT_TRUE(last.Wait());
+    for (int i = 0; i < 30000 && !watch.expired(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(watch.expired());
+    ASSERT_TRUE(stranded.Wait()); // ended with the network, not left waiting
+    EXPECT_EQ(stranded.Error()->code(), KorrinError::kCodeCancelled);
+    kept2->cancel();
+    kept2->wait();
+    other.Release();
+    mServer.Release();
+}
+
 TEST_F(NetworkComponentTest, SuspensionCancelsAllButBackgroundExchanges)
 {
     StartNetwork();
@@ -210,6 +260,51 @@ TEST_F(NetworkComponentTest, StatusNamesAndTheSameStatusPostsNothing)
     const size_t notices = Statuses().size();
     mNetwork->forceRedetectNetworkStatus(); // OK again
     EXPECT_EQ(Statuses().size(), notices);
+}
+
+// The servers are configuration: without it nothing is asked, and the
+// reason is told once however often the addresses are read.
+TEST_F(NetworkComponentTest, ServerAddressesAreConfigurationOnly)
+{
+    struct Case {
+        const char* settings;
+        std::vector<std::string> verification;
+        const char* live;
+        const char* stage;
+    } cases[] = {
+        {"", {}, "", ""},
+        {R"("KorrinVerificationAddresses": ["http://a/"])", {"http://a/", "http://a/"}, "", ""},
+        {R"("KorrinVerificationAddresses": ["http://a/", "", 5, "http://b/", "http://c/"],
+            "KorrinDirectorAddresses": {"live": "http://d/", "int": "http://e/", "stage": 7})",
+            {"http://a/", "http://b/"}, "http://d/", ""},
+    };
+    const std::string info(kInfo, std::strlen(kInfo) - 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        WriteBundleFile("Info", info + (*c.settings ? ", " : "") + c.settings + "}");
+        EXPECT_EQ(KorrinServers::verificationAddresses(), c.verification);
+        EXPECT_EQ(KorrinServers::directorAddress(kKorrinConfigurationLive), c.live);
+        EXPECT_EQ(KorrinServers::directorAddress(kKorrinConfigurationStage), c.stage);
+    }
+
+    WriteBundleFile("Info", kInfo);
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 3; ++i) {
+        KorrinServers::verificationAddresses();
+        KorrinServers::directorAddress(kKorrinConfigurationLive);
+    }
+    mNetwork = KorrinNetworkImpl::create(KorrinNetworkImpl::defaultOptions());
+    Korrin::Foundation::MainQueue::discard();
+    mNetwork->setup();
+    const std::string output = testing::internal::GetCapturedStdout();
+    for (const char* told : {"No network verification address", "No director address"}) {
+        const size_t first = output.find(told);
+        EXPECT_TRUE(first == std::string::npos || output.find(told, first + 1) == std::string::npos)
+            << told;
+    }
+    EXPECT_EQ(mNetwork->status(), KORRIN_NETWORK_OK); // presumed from the interface
+    EXPECT_EQ(mNetwork->runningConnectionCount(), 0u);
+    EXPECT_TRUE(mServer.Requests().empty());
 }
 
 TEST(NetworkUrlTest, ParameterStringsEscapeWhatCouldAddPairs)
