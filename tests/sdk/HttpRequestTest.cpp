@@ -11,7 +11,10 @@ using Platform::Http::HttpReplyHeadParser;
 
 namespace {
 
-TEST(HttpRequestTest, NewRequestsHaveTheDefaults)
+// The SDK's log prints once a core is made.
+class HttpRequestTest : public SdkTest::Fixture { };
+
+TEST_F(HttpRequestTest, NewRequestsHaveTheDefaults)
 {
     const auto request = KorrinHttpRequest::requestWithURL(Url::fromString("http://h/p"));
     EXPECT_EQ(request->timeout(), 30.0);
@@ -25,7 +28,7 @@ TEST(HttpRequestTest, NewRequestsHaveTheDefaults)
     EXPECT_FALSE(KorrinHttpRequest().url());
 }
 
-TEST(HttpRequestTest, MethodsMapToTheirTextsAndStrangersAreRefused)
+TEST_F(HttpRequestTest, MethodsMapToTheirTextsAndStrangersAreRefused)
 {
     KorrinHttpRequest request;
     const char* texts[] = {"GET", "HEAD", "POST", "PUT", "DELETE"};
@@ -34,6 +37,7 @@ TEST(HttpRequestTest, MethodsMapToTheirTextsAndStrangersAreRefused)
         EXPECT_EQ(request.systemRequest()->httpMethod(), texts[method]);
         EXPECT_EQ(request.method(), method);
     }
+    KorrinBaseCore::getInstance();
     testing::internal::CaptureStdout();
     request.setMethod(7);
     EXPECT_EQ(request.method(), kKorrinHttpMethodDelete);
@@ -45,7 +49,7 @@ TEST(HttpRequestTest, MethodsMapToTheirTextsAndStrangersAreRefused)
     EXPECT_NE(output.find("KRN_FATAL"), std::string::npos);
 }
 
-TEST(HttpRequestTest, HeadersReplaceWithoutRegardToCase)
+TEST_F(HttpRequestTest, HeadersReplaceWithoutRegardToCase)
 {
     KorrinHttpRequest request;
     request.setHeaders({{"Content-Type", "text/plain"}, {"X-A", "1"}});
@@ -57,7 +61,7 @@ TEST(HttpRequestTest, HeadersReplaceWithoutRegardToCase)
     EXPECT_EQ(request.systemRequest()->timeoutInterval(), 5.0);
 }
 
-TEST(HttpRequestTest, NewResponsesAreEmpty)
+TEST_F(HttpRequestTest, NewResponsesAreEmpty)
 {
     KorrinHttpResponseImpl response;
     EXPECT_FALSE(response.isCompleted());

@@ -19,7 +19,10 @@ constexpr uint32_t D = kReachabilityConnectionOnDemand;
 constexpr uint32_t i = kReachabilityInterventionRequired;
 constexpr uint32_t d = kReachabilityIsDirect;
 
-TEST(ReachabilityTest, FlagsGiveTheStatus)
+// The SDK's log prints once a core is made.
+class ReachabilityTest : public SdkTest::Fixture { };
+
+TEST_F(ReachabilityTest, FlagsGiveTheStatus)
 {
     struct Case {
         uint32_t flags;
@@ -47,7 +50,7 @@ TEST(ReachabilityTest, FlagsGiveTheStatus)
         "Reachability Flag Status: WR ------d internet");
 }
 
-TEST(ReachabilityTest, HostFlagsComeFromTheBestRoute)
+TEST_F(ReachabilityTest, HostFlagsComeFromTheBestRoute)
 {
     using Route = HostDeviceFacts::Route;
     std::vector<Route> routes;
@@ -83,8 +86,9 @@ TEST(ReachabilityTest, HostFlagsComeFromTheBestRoute)
         KorrinNetworkReachability::kReachableViaWiFi);
 }
 
-TEST(ReachabilityTest, TargetsMustBeGiven)
+TEST_F(ReachabilityTest, TargetsMustBeGiven)
 {
+    KorrinBaseCore::getInstance();
     testing::internal::CaptureStdout();
     EXPECT_EQ(KorrinNetworkReachability::reachabilityWithHostName(""), nullptr);
     EXPECT_EQ(KorrinNetworkReachability::reachabilityWithAddress(""), nullptr);

@@ -91,6 +91,7 @@ TEST_F(TelemetryDispatchTest, BadRecordsAreDroppedWithALogLine)
     mDispatch.setMaxEventCount(EVENTTYPE_NETWORK_METRICS, 2);
     Log(EVENTTYPE_NETWORK_METRICS, 1, 2);
     mWarnings.clear();
+    KorrinBaseCore::getInstance(); // the log prints once a core is made
     testing::internal::CaptureStdout();
     mDispatch.logEvent("other", {{"n", Value::integer(1)}});
     mDispatch.logEvent("", {{"n", Value::integer(1)}});
