@@ -197,8 +197,10 @@ TEST_F(NetworkComponentTest, HandlesAndCallbacksMayOutliveTheNetwork)
     EXPECT_EQ(kept->response()->error(), nullptr);
     EXPECT_EQ(finished.Calls(), 1);
 
-    auto network = StartNetwork();
-    mNetwork.reset();
+    // On the host's clock: its thread ends alone and may outlive the test.
+    auto network = KorrinNetworkImpl::create({});
+    Korrin::Foundation::MainQueue::discard();
+    network->setup();
     std::weak_ptr<KorrinNetworkImpl> watch = network;
     LoopbackHttpServer other; // never answers here
     other.Script("/slow", {200, {}, "", {}, std::nullopt, true});
