@@ -1,6 +1,5 @@
 #include "sdk/KorrinApplicationEnvironmentImpl.h"
 
-#include "platform/os/HostFacts.h"
 #include "platform/os/StoragePaths.h"
 #include "sdk/KorrinBase.h"
 #include "sdk/KorrinBaseCore.h"
@@ -120,9 +119,4 @@ std::string KorrinApplicationEnvironmentImpl::getApplicationName()
 std::string KorrinApplicationEnvironmentImpl::getApplicationVersion()
 {
     return bundleText("CFBundleVersion", "BundleVersion");
-}
-
-std::string KorrinApplicationEnvironmentImpl::getMACAddress()
-{
-    return Platform::Os::HostFacts::HardwareAddress();
 }

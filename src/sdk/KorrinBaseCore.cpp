@@ -119,7 +119,7 @@ void KorrinBaseCore::registerBuiltIns()
     m_applicationLifecycle = std::make_shared<KorrinApplicationLifeCycleImpl>(self);
     m_applicationEnvironment = KorrinApplicationEnvironmentImpl::create(self);
     m_persistenceService = std::make_shared<KorrinPersistenceServiceImpl>();
-    auto network = std::make_shared<KorrinNetworkImpl>();
+    auto network = KorrinNetworkImpl::create(KorrinNetworkImpl::defaultOptions());
     auto tessaroEnvironment = std::make_shared<KorrinTessaroEnvironmentImpl>(self);
     auto tessaroNetwork = std::make_shared<KorrinTessaroNetworkImpl>();
     auto tessaroIdManager = std::make_shared<KorrinTessaroIdManagerImpl>();

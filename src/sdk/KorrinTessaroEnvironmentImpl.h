@@ -1,12 +1,14 @@
 #pragma once
 // The service platform's environment: server addresses and device ids from the
 // start-up sequence. Not built yet: created with the core and registered in
-// its place among the built-ins, it has no life-cycle step.
+// its place among the built-ins, it has no life-cycle step and knows no
+// server URL.
 
 #include "sdk/KorrinComponent.h"
 #include "sdk/KorrinLogSource.h"
 
 #include <memory>
+#include <string>
 
 class KorrinBaseCore;
 
@@ -18,6 +20,9 @@ public:
         : m_core(core)
     {
     }
+
+    // The base URL of a server URL key; empty when unknown.
+    std::string getServerUrl(const std::string&) const { return std::string(); }
 
     std::string getComponentId() const override { return kComponentId; }
     std::string getLogSourceTitle() const override { return "TessaroEnv"; }

@@ -157,4 +157,22 @@ bool GetMACAddress(uint8_t (&bytes)[6], int index)
     return found;
 }
 
+bool GetInterfaceMACAddress(const char* name, uint8_t (&bytes)[6])
+{
+    std::memset(bytes, 0, sizeof bytes);
+    bool found = false;
+    InterfaceList().ForEach(AF_PACKET, [&](const ifaddrs& e) {
+        if (name == nullptr || e.ifa_name == nullptr || std::strcmp(e.ifa_name, name) != 0)
+            return true;
+        sockaddr_ll link;
+        std::memcpy(&link, e.ifa_addr, sizeof link);
+        if (!NonZeroMac(link))
+            return true;
+        std::memcpy(bytes, link.sll_addr, link.sll_halen < 6 ? link.sll_halen : 6);
+        found = true;
+        return false;
+    });
+    return found;
+}
+
 } // namespace Qorv::Sockets

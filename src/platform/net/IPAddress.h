@@ -32,5 +32,8 @@ struct IPAddress : Address {
 // The first non-zero link-layer (MAC) address, at most 6 bytes. Only index 0
 // and -1 are served; otherwise, or when there is none, false with `bytes` zeroed.
 bool GetMACAddress(uint8_t (&bytes)[6], int index);
+// The non-zero link-layer address of the interface `name`; false, with
+// `bytes` zeroed, when it has none.
+bool GetInterfaceMACAddress(const char* name, uint8_t (&bytes)[6]);
 
 } // namespace Qorv::Sockets

@@ -66,6 +66,14 @@ int PosixFile::Open(const char* path, unsigned flags, unsigned permissions)
     return static_cast<int>(Result(descriptor));
 }
 
+int PosixFile::CreateUnique(std::string& pathTemplate)
+{
+    if (const int fault = Fault(PosixFile::kCallOpen))
+        return fault;
+    const int descriptor = ::mkostemp(pathTemplate.data(), O_CLOEXEC);
+    return static_cast<int>(Result(descriptor));
+}
+
 int64_t PosixFile::Read(int descriptor, void* buffer, size_t size)
 {
     if (const int fault = Fault(PosixFile::kCallRead)) {

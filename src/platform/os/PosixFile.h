@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace Platform::Os {
 
@@ -22,6 +23,10 @@ public:
 
     // Opens `path` (UTF-8) with the flags and permission bits; returns the descriptor.
     static int Open(const char* path, unsigned flags, unsigned permissions);
+    // Creates a new, empty file (mode 0600) whose name is `pathTemplate` with
+    // its last six characters, "XXXXXX", replaced to make it unique (the
+    // chosen name is written back); returns the descriptor, open for writing.
+    static int CreateUnique(std::string& pathTemplate);
     // Reads at most `size` bytes; returns the count (0 at the end of the file).
     static int64_t Read(int descriptor, void* buffer, size_t size);
     // Writes at most `size` bytes; returns the count written by this one call.

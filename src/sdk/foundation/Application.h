@@ -5,6 +5,8 @@
 // (the did-finish-launching notification's user information).
 
 #include <atomic>
+#include <cstddef>
+#include <functional>
 
 namespace Korrin::Foundation {
 
@@ -37,6 +39,16 @@ public:
     // Inactive until the host says otherwise. Thread-safe.
     static State applicationState() { return s_state.load(); }
     static void setApplicationState(State state) { s_state.store(state); }
+
+    // Background tasks: work that may go on for a while after the
+    // application left the foreground, until its owner ends it or the host
+    // expires it (then its expiry handler runs, on the expiring thread). This
+    // host never suspends the process, so only tests expire tasks.
+    static constexpr int kInvalidBackgroundTask = 0;
+    static int beginBackgroundTask(std::function<void()> expiry);
+    static void endBackgroundTask(int task);
+    static size_t backgroundTaskCount();
+    static void expireBackgroundTasks();
 
 private:
     static inline std::atomic<State> s_state {kStateInactive};

@@ -3,8 +3,10 @@
 #include "core/stdc/DateTime.h"
 #include "platform/os/LocalTime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <strings.h>
 
 namespace Korrin::Foundation {
 
@@ -125,7 +127,132 @@ size_t CopyQuoted(const std::string& pattern, size_t at, std::string& out)
     return i;
 }
 
+struct ParsedFields {
+    int64_t year = 1970;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// Matches one of the names (or, with `abbreviated`, their first three
+// letters) at `at`; its index, or -1.
+int MatchName(
+    const std::string& text, size_t& at, const char* const* names, int count, bool abbreviated)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::string name = abbreviated ? std::string(names[i], 3) : names[i];
+        if (text.size() - at >= name.size()
+            && strncasecmp(text.c_str() + at, name.c_str(), name.size()) == 0) {
+            at += name.size();
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Reads 1 to `most` decimal digits at `at`; -1 when there is none.
+int64_t ReadNumber(const std::string& text, size_t& at, size_t most)
+{
+    int64_t value = 0;
+    size_t read = 0;
+    while (at < text.size() && read < most && text[at] >= '0' && text[at] <= '9') {
+        value = value * 10 + (text[at++] - '0');
+        ++read;
+    }
+    return read == 0 ? -1 : value;
+}
+
+bool ParseRun(char letter, size_t count, const std::string& text, size_t& at, ParsedFields& f)
+{
+    if (letter == 'E')
+        return MatchName(text, at, kWeekdays, 7, count < 4) >= 0;
+    if (letter == 'M' && count >= 3) {
+        const int month = MatchName(text, at, kMonths, 12, count == 3);
+        f.month = month + 1;
+        return month >= 0;
+    }
+    const int64_t value = ReadNumber(text, at, letter == 'y' ? std::max<size_t>(count, 6) : 2);
+    switch (letter) {
+    case 'y':
+        f.year = count == 2 && value >= 0 ? 2000 + value : value;
+        return value >= 0;
+    case 'M':
+        f.month = int(value);
+        return value >= 1 && value <= 12;
+    case 'd':
+        f.day = int(value);
+        return value >= 1 && value <= 31;
+    case 'H':
+        f.hour = int(value);
+        return value >= 0 && value <= 23;
+    case 'm':
+        f.minute = int(value);
+        return value >= 0 && value <= 59;
+    case 's':
+        f.second = int(value);
+        return value >= 0 && value <= 60;
+    default:
+        return false;
+    }
+}
+
+bool RealDay(const ParsedFields& f)
+{
+    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (f.year % 4 == 0 && f.year % 100 != 0) || f.year % 400 == 0;
+    return f.day <= kDays[f.month - 1] && (f.month != 2 || f.day <= 28 || leap);
+}
+
+// Days from 1970-01-01 to the civil date (proleptic Gregorian).
+int64_t DaysFromCivil(int64_t year, int month, int day)
+{
+    year -= month <= 2;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t yoe = year - era * 400;
+    const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
 } // namespace
+
+std::optional<Date> DateFormatter::dateFromString(const std::string& text) const
+{
+    ParsedFields fields;
+    size_t at = 0;
+    for (size_t i = 0; i < m_pattern.size();) {
+        const char c = m_pattern[i];
+        size_t run = 1;
+        while (i + run < m_pattern.size() && m_pattern[i + run] == c)
+            ++run;
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (letter) {
+            if (!ParseRun(c, run, text, at, fields))
+                return std::nullopt;
+        } else {
+            std::string literal;
+            if (c == '\'')
+                run = CopyQuoted(m_pattern, i, literal) - i;
+            else
+                literal.assign(run, c);
+            if (text.compare(at, literal.size(), literal) != 0)
+                return std::nullopt;
+            at += literal.size();
+        }
+        i += run;
+    }
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+        ++at;
+    if (at != text.size() || !RealDay(fields))
+        return std::nullopt;
+    int64_t seconds = DaysFromCivil(fields.year, fields.month, fields.day) * 86400
+        + fields.hour * 3600 + fields.minute * 60 + fields.second;
+    if (m_zone == kLocalTime)
+        seconds -= Platform::Os::LocalTimeOffsetSeconds(seconds);
+    return Date {double(seconds)};
+}
 
 DateFormatter::DateFormatter(std::string pattern, Zone zone)
     : m_pattern(std::move(pattern))

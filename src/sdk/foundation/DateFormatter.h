@@ -9,6 +9,7 @@
 
 #include "sdk/foundation/Value.h"
 
+#include <optional>
 #include <string>
 
 namespace Korrin::Foundation {
@@ -19,6 +20,11 @@ public:
 
     DateFormatter(std::string pattern, Zone zone);
     std::string stringFromDate(Date date) const;
+    // Reads a date written by the pattern (letters E, M, d, H, m, s and y;
+    // weekday and month names in English, any letter case; blanks at the end
+    // are ignored). Nothing when the text does not follow the pattern or
+    // names no real day and time.
+    std::optional<Date> dateFromString(const std::string& text) const;
     const std::string& pattern() const { return m_pattern; }
 
 private:
