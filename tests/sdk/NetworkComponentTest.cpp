@@ -46,19 +46,27 @@ protected:
         std::lock_guard<std::mutex> guard(mLock);
         return mStatuses;
     }
-    // Waits (on the host's time) for the network thread to ask the main
-    // thread for a ping timer, puts it on the main loop and runs the loop
-    // until it fires; the virtual seconds between the two.
+    // Waits (on the host's time) for work on the main queue.
     static void WaitForMainQueue()
     {
         for (int i = 0; i < 30000 && Korrin::Foundation::MainQueue::pending() == 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    // Waits for the network thread to ask the main thread for a ping timer,
+    // puts it on the main loop and runs the loop until it fires; the virtual
+    // seconds between the two.
     double NextPing()
     {
-        WaitForMainQueue();
+        // The loop numbers its timers in turn: the ping's is the one after a
+        // probe's. Other work may reach the main queue first, and a pass with
+        // no timer set would move the virtual clock on by an idle wait.
+        const auto probe = mLoop.AddRepeatingTimer(1000000000000ull, [] {});
+        mLoop.RemoveTimer(probe);
         const double attached = Now();
-        Korrin::Foundation::MainQueue::drain();
+        for (int i = 0; i < 3 && !mLoop.HasTimer(probe + 1); ++i) {
+            WaitForMainQueue();
+            Korrin::Foundation::MainQueue::drain();
+        }
         const uint64_t fired = mLoop.FiredTicks();
         while (mLoop.FiredTicks() == fired && Now() < attached + 1000)
             mLoop.RunOnce();
