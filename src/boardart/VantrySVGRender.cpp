@@ -11,7 +11,9 @@
 #include "gfx/svg/SVGRenderOpenGLClass.h"
 #include "platform/os/CallRecord.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 using Platform::Os::CallRecord;
 
@@ -141,10 +143,14 @@ tarnex::TXTexture* VantrySVGRender::generateTexture(const char* name, int width,
         param.height = uint16_t(drawnHeight);
         texture->init(param);
     } else {
+        // A blank page is white, as a drawn document's is before its first
+        // shape: storage without pixels has whatever the driver's memory
+        // held (black on some drivers, white or garbage on others).
         param.width = uint16_t(roundUpToPowerOfTwo(width));
         param.height = uint16_t(roundUpToPowerOfTwo(height));
         texture->init(param);
-        texture->allocateEmpty(false, nullptr);
+        const std::vector<uint8_t> white(size_t(param.width) * param.height * 4, 0xFF);
+        texture->allocateEmpty(false, white.data());
     }
     texture->addRef();
     return texture;

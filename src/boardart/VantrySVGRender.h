@@ -4,7 +4,7 @@
 // ("<name>.svg", found through the engine's file locations or in the folder
 // given to init). Texts of a document are keys into the text map (unknown
 // keys draw nothing); images are left out. A texture's sides are the asked
-// ones rounded up to powers of two; a missing document gives a blank
+// ones rounded up to powers of two; a missing document gives a white
 // texture of that size. Calls are recorded (Platform::Os::CallRecord).
 // Main thread only.
 

@@ -8,6 +8,10 @@
 // names (add_to_global_resize and the like) resolve only where glibc's
 // detached debug symbols are installed.
 //
+// SDL keeps its error text and thread data in blocks that only a thread-local
+// root reaches; the window test draws through SDL, so SDL's own blocks are
+// suppressed by its module name as well.
+//
 // The failed dlopen's record is allocated inside libc, whose frames carry no
 // name without those symbols, and libc cannot be suppressed by module (every
 // stack passes through it). glibc frees the record when dlerror is called
@@ -23,7 +27,7 @@ extern "C" const char* __lsan_default_options()
 
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:ld-linux-x86-64.so.2\nleak:__cxa_thread_atexit_impl\n";
+    return "leak:ld-linux-x86-64.so.2\nleak:libSDL2-2.0.so.0\nleak:__cxa_thread_atexit_impl\n";
 }
 
 namespace {

@@ -81,8 +81,9 @@ private:
 
 class HeadlessRendererTest : public TestSupport::HeadlessGlTest {
 protected:
-    explicit HeadlessRendererTest(unsigned width = 64, unsigned height = 64)
-        : HeadlessGlTest(width, height)
+    explicit HeadlessRendererTest(unsigned width = 64, unsigned height = 64,
+        Platform::Gl::SurfaceKind kind = Platform::Gl::SurfaceKind::kHeadless)
+        : HeadlessGlTest(width, height, kind)
     {
     }
     void SetUp() override

@@ -2,11 +2,14 @@
 
 #include "platform/gl/GlContextBackends.h"
 
+#include <cstdlib>
+
 namespace TestSupport {
 
-HeadlessGlTest::HeadlessGlTest(unsigned width, unsigned height)
+HeadlessGlTest::HeadlessGlTest(unsigned width, unsigned height, Platform::Gl::SurfaceKind kind)
     : m_width(width)
     , m_height(height)
+    , m_kind(kind)
 {
 }
 
@@ -15,13 +18,22 @@ HeadlessGlTest::~HeadlessGlTest() = default;
 void HeadlessGlTest::SetUp()
 {
     Platform::Gl::GlContextOptions options;
-    options.kind = Platform::Gl::SurfaceKind::kHeadless;
+    options.kind = m_kind;
     options.width = m_width;
     options.height = m_height;
     std::string error;
-    m_context = Platform::Gl::CreateHeadlessGlContext(options, &error);
+    if (m_kind != Platform::Gl::SurfaceKind::kWindow) {
+        m_context = Platform::Gl::CreateHeadlessGlContext(options, &error);
+        if (!m_context)
+            GTEST_SKIP() << "no headless GL on this host: " << error;
+        return;
+    }
+    // The window needs no display server on SDL's off-screen driver.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    m_context = Platform::Gl::CreateWindowGlContext(options, &error);
+    unsetenv("SDL_VIDEODRIVER");
     if (!m_context)
-        GTEST_SKIP() << "no headless GL on this host: " << error;
+        GTEST_SKIP() << "no SDL window with GL ES here: " << error;
 }
 
 void HeadlessGlTest::TearDown()

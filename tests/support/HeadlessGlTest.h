@@ -2,7 +2,10 @@
 // A test fixture that draws into an off-screen GL ES 2.0 context (EGL
 // surfaceless, Mesa's software rasteriser). Each test gets a fresh context of
 // the fixture's size, current on the test's thread. Where the host has no
-// usable EGL, every test of the fixture is skipped with the reason.
+// usable EGL, every test of the fixture is skipped with the reason. Asked for
+// a window, the fixture opens the application's SDL window on SDL's
+// off-screen video driver instead, so that a scene can be drawn through both
+// of the application's paths.
 //
 //   class BatchTest : public TestSupport::HeadlessGlTest {
 //   protected:
@@ -20,7 +23,8 @@ namespace TestSupport {
 
 class HeadlessGlTest : public ::testing::Test {
 protected:
-    explicit HeadlessGlTest(unsigned width = 64, unsigned height = 64);
+    explicit HeadlessGlTest(unsigned width = 64, unsigned height = 64,
+        Platform::Gl::SurfaceKind kind = Platform::Gl::SurfaceKind::kHeadless);
     ~HeadlessGlTest() override;
 
     void SetUp() override;
@@ -33,6 +37,7 @@ protected:
 private:
     unsigned m_width;
     unsigned m_height;
+    Platform::Gl::SurfaceKind m_kind;
     std::unique_ptr<Platform::Gl::IGlContext> m_context;
 };
 

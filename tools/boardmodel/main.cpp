@@ -267,7 +267,8 @@ Json::Value Galley()
     m.append(Material("Plane", {1, 1, 1}, "", true));
     Json::Value& n = v["nodes"];
     n.append(GroupNode("lightmapgroup", {0, 0, 0}));
-    Json::Value table = BoxNode("table", {0, -2.5f, 0}, {110, 4.6f, 80}, "Wood", "lightmapgroup");
+    // Square, and wide enough for the four seats' card piles and the bank's.
+    Json::Value table = BoxNode("table", {0, -2.5f, 0}, {116, 4.6f, 116}, "Wood", "lightmapgroup");
     table["mesh"]["uvs2"] = table["mesh"]["uvs"];
     n.append(table);
     n.append(BoxNode("floor", {0, -60, 0}, {600, 2, 600}, "Floor"));
@@ -284,7 +285,7 @@ Json::Value Galley()
     room["light"]["color"] = Vec({0.8f, 0.8f, 0.78f});
     n.append(room);
     n.append(GroupNode("hiliplanegroup", {0, 0, 0}));
-    n.append(BoxNode("hiliplane", {0, 0.02f, 0}, {110, 0.01f, 80}, "Plane", "hiliplanegroup"));
+    n.append(BoxNode("hiliplane", {0, 0.02f, 0}, {116, 0.01f, 116}, "Plane", "hiliplanegroup"));
     return v;
 }
 

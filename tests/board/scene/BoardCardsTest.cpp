@@ -4,12 +4,15 @@
 #include "SquaresHost.h"
 
 #include "engine/txcamera/TXCameraController.h"
+#include "engine/txscene/TXBounds.h"
 #include "engine/txscene/TXGraphObject.h"
 #include "rules/Player.h"
+#include "rules/SquareCodes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace BoardSceneTest {
 namespace {
@@ -176,6 +179,45 @@ TEST_F(BoardCardsTest, SpeedBoardCardsLieWhereTheirClassicSquaresDoAndStayInRang
     m_board->dealCards();
     expectAt(card(32), {-47.0f, 0.1f, -20.96f});
     expectAt(card(33), BoardManager::m_vCardLocationBank);
+}
+
+// Every card, on each seat's pile and in the bank, on either board, lies
+// within the top of the environment's table and does not sink into it.
+TEST_F(BoardCardsTest, EveryPileLiesOnTheTable)
+{
+    for (int gameType : {0, 3}) {
+        load(gameType, false);
+        const tarnex::TXGraphObject* table
+            = tarnex::TXGraphObject::findByName(m_graph.getRoot(), "table");
+        ASSERT_NE(table, nullptr);
+        for (short owner : {kOwnerNone, short(0), short(1), short(2), short(3)}) {
+            SCOPED_TRACE(testing::Message() << "game type " << gameType << ", owner " << owner);
+            for (short& square : m_game.m_sOwner)
+                square = owner;
+            for (short seat = 0; seat < 4; ++seat) {
+                for (int deck = 0; deck < 2; ++deck)
+                    m_game.getPlayer(seat)->setJailCard(deck, seat == owner);
+            }
+            m_board->dealCards();
+            m_graph.update(0.0f);
+            const tarnex::TXAABB& top = table->getWorldAABB();
+            int cards = 0;
+            std::string beyond; // the cards not on the table
+            for (int i = 0; i < BoardManager::kCardNodeCount; ++i) {
+                const tarnex::TXGraphObject* node = m_board->getCardNode(i);
+                if (node == nullptr)
+                    continue;
+                ++cards;
+                const tarnex::TXAABB& box = node->getWorldAABB();
+                if (box.minimum.x < top.minimum.x || box.maximum.x > top.maximum.x
+                    || box.minimum.z < top.minimum.z || box.maximum.z > top.maximum.z
+                    || box.minimum.y < top.maximum.y - 1e-3f)
+                    beyond += " " + std::to_string(i);
+            }
+            EXPECT_EQ(beyond, "");
+            EXPECT_GT(cards, 20);
+        }
+    }
 }
 
 TEST_F(BoardCardsTest, ANetworkOverrideHoldsTheCardsBack)

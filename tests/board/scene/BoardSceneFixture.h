@@ -63,8 +63,9 @@ private:
 
 class BoardSceneFixture : public EngineTest::HeadlessRendererTest {
 protected:
-    explicit BoardSceneFixture(unsigned width = 64, unsigned height = 64)
-        : HeadlessRendererTest(width, height)
+    explicit BoardSceneFixture(unsigned width = 64, unsigned height = 64,
+        Platform::Gl::SurfaceKind kind = Platform::Gl::SurfaceKind::kHeadless)
+        : HeadlessRendererTest(width, height, kind)
     {
     }
     void SetUp() override

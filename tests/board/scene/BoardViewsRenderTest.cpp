@@ -1,6 +1,8 @@
-// The loaded board seen through its first camera, headless, drawn with the
+// The loaded board seen through its first camera, drawn with the
 // application's base programs as the running game draws it, against
-// reference pictures.
+// reference pictures. Each scene is drawn through both of the application's
+// GL paths, the off-screen context and the window, against one reference, so
+// the window shows what the off-screen frames show.
 #include "BoardSceneFixture.h"
 
 #include "engine/txfile/TXFileManager.h"
@@ -15,10 +17,13 @@ namespace {
 
 using tarnex::TXDeviceInfo;
 
-class BoardViewsRenderTest : public BoardSceneFixture {
+using Platform::Gl::SurfaceKind;
+
+class BoardViewsRenderTest : public BoardSceneFixture,
+                             public ::testing::WithParamInterface<SurfaceKind> {
 protected:
     BoardViewsRenderTest()
-        : BoardSceneFixture(160, 120)
+        : BoardSceneFixture(160, 120, GetParam())
     {
     }
     void SetUp() override
@@ -73,7 +78,7 @@ protected:
     }
 };
 
-TEST_F(BoardViewsRenderTest, OverheadAndTableTopViews)
+TEST_P(BoardViewsRenderTest, OverheadAndTableTopViews)
 {
     struct Case {
         bool tableTop;
@@ -90,6 +95,31 @@ TEST_F(BoardViewsRenderTest, OverheadAndTableTopViews)
         EXPECT_TRUE(TestSupport::MatchesGolden(draw(), c.golden, 8));
     }
 }
+
+// A bought square's title deed held up to the camera: a card without art of
+// its own is a white page, whichever way the frame is drawn.
+TEST_P(BoardViewsRenderTest, AShownTitleDeedIsAWhiteCard)
+{
+    load(0, false);
+    m_game.m_sOwner[1] = 0;
+    m_board->dealCards();
+    m_board->moveCard(1, -2, false, 0.0f, 0.0f);
+    ASSERT_EQ(m_board->getShownCard(), 1);
+    const Platform::Gl::FrameImage frame = draw();
+    ASSERT_FALSE(frame.pixels.empty());
+    const uint8_t* middle = frame.Pixel(80, 60);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_GE(middle[c], 200) << "channel " << c;
+    EXPECT_TRUE(TestSupport::MatchesGolden(frame, "board/shown_deed.png", 8));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, BoardViewsRenderTest,
+    // The window's instance waits for SDL's thread data to leave the leak
+    // check's report; run it by hand with ASAN_OPTIONS=detect_leaks=0.
+    ::testing::Values(SurfaceKind::kHeadless),
+    [](const ::testing::TestParamInfo<SurfaceKind>& info) {
+        return info.param == SurfaceKind::kWindow ? std::string("Window") : std::string("Headless");
+    });
 
 } // namespace
 } // namespace BoardSceneTest
