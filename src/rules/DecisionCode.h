@@ -34,7 +34,7 @@ enum AfterMoveAction : int {
     kAfterMoveCardDeck1 = 3, // a card of deck 1 was drawn, not applied
     kAfterMoveCardDeck0 = 4,
     kAfterMoveJackpot = 5, // the jackpot was paid
-    kAfterMoveGoToJail = 6,
+    kAfterMoveGoToJail = 6, // the seat was sent to jail
     kAfterMoveTax = 7, // income tax (speed board: the eco fine) was paid
     kAfterMoveLuxuryTax = 8, // luxury tax (speed board: the speed excess fine) was paid
 };

@@ -273,8 +273,10 @@ int Game::specialSquareAction(short sq)
     BoardManager& b = board();
     if (sq == b.GetFreeRestSquareIndex())
         return payJackpot();
-    if (sq == b.GetGoToJailSquareIndex())
+    if (sq == b.GetGoToJailSquareIndex()) {
+        cur->gotoJail();
         return kAfterMoveGoToJail;
+    }
     if (!isRushBoard() && sq == b.GetIncomeTaxSquareIndex()) {
         cur->payIncomeTax(kIncomeTaxFlat);
         return kAfterMoveTax;

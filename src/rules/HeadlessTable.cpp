@@ -138,8 +138,6 @@ void HeadlessTable::afterMove(Player& p, int depth)
         settleDebt(p);
         if (!p.isBankrupt() && !p.isInJail() && p.getSquare() != sq && depth < kMaxCardMoves)
             afterMove(p, depth + 1);
-    } else if (action == kAfterMoveGoToJail) {
-        p.gotoJail();
     }
 }
 

@@ -169,6 +169,38 @@ TEST_F(FrameUpdate, TheJailWalkTakesItsTimeUnlessAnimationsAreOff)
     }
 }
 
+TEST_F(FrameUpdate, LandingOnTheGoToJailSquareJailsTheSeatAndTheTurnPassesOn)
+{
+    struct Case {
+        int gameType;
+        short goToJail, jail;
+        bool raised; // the seat's speed level is up (speed board)
+    };
+    const Case cases[] = {{0, 30, 10, false}, {3, 24, 8, false}, {3, 24, 8, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            testing::Message() << "game type " << c.gameType << (c.raised ? ", raised" : ""));
+        startGame(2, c.gameType);
+        NetGame& g = controller->game();
+        Player& p = *g.getPlayer(0);
+        if (c.raised)
+            p.Player::upgradePlayerLevel();
+        p.setPreviousSquare(short(c.goToJail - 5));
+        p.setSquare(c.goToJail);
+        controller->m_eState = kStateTokenMove;
+        controller->setState(kStateAfterMove);
+        EXPECT_TRUE(p.isInJail());
+        EXPECT_EQ(p.getSquare(), c.jail);
+        EXPECT_EQ(p.getPlayerLevel(), 0);
+        EXPECT_EQ(controller->getState(), kStateGoToJail);
+        drainUI();
+        framesWhile([&] { return g.getCurrentPlayerID() == 0; });
+        EXPECT_EQ(g.getCurrentPlayerID(), 1) << "state " << controller->getState();
+        EXPECT_TRUE(p.isInJail());
+        EXPECT_EQ(p.getSquare(), c.jail);
+    }
+}
+
 class AuctionFrames : public FrameUpdate {
 protected:
     // An auction among three computer seats of square 1 (and square 3 after it).

@@ -16,6 +16,7 @@
 #include "ui/ScreenManager.h"
 
 #include <cstdint>
+#include <functional>
 
 class ScriptedTable {
 public:
@@ -107,13 +108,16 @@ public:
     };
     const HumanAnswers& humanAnswers() const { return m_Answers; }
 
-    // Frames until game over or `limit`; the number of frames played.
-    int playToEnd(int limit)
+    // Frames until game over, `limit`, or `afterFrame` answering false; the
+    // number of frames played.
+    int playToEnd(int limit, const std::function<bool()>& afterFrame = {})
     {
         int frames = 0;
         while (!over() && frames < limit) {
             frame();
             ++frames;
+            if (afterFrame && !afterFrame())
+                break;
         }
         return frames;
     }

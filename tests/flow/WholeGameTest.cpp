@@ -5,12 +5,14 @@
 // on purpose, put the new hashes here.
 #include "FlowFixture.h"
 #include "ScriptedTable.h"
+#include "rules/GameInvariants.h"
 
 #include "platform/os/Clock.h"
 #include "rules/GameType.h"
 #include "rules/SaveFormat.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -76,11 +78,21 @@ TEST_P(WholeGame, PlaysToGameOverTheSameWayForASeed)
     seating.gameType = c.gameType;
     seating.humanSeat = c.humanSeat;
     table.start(seating);
-    const int frames = table.playToEnd(kFrameLimit);
+    NetGame& game = controller->game();
+    // Between turns no seat stands on the go-to-jail square.
+    int checkedTurn = -1;
+    std::string broken;
+    const int frames = table.playToEnd(kFrameLimit, [&] {
+        if (game.getTurnCount() != checkedTurn) {
+            checkedTurn = game.getTurnCount();
+            broken = GameInvariants::checkJail(game);
+        }
+        return broken.empty();
+    });
+    EXPECT_EQ(broken, "") << "turn " << checkedTurn;
 
     ASSERT_EQ(controller->getState(), kStateGameOver)
-        << "after " << frames << " frames, turn " << controller->game().getTurnCount();
-    NetGame& game = controller->game();
+        << "after " << frames << " frames, turn " << game.getTurnCount();
     EXPECT_EQ(game.getGameType(), c.gameType);
     EXPECT_GE(game.getWinnerID(), 0);
     EXPECT_FALSE(game.getPlayer(game.getWinnerID())->isBankrupt());
@@ -97,7 +109,7 @@ TEST_P(WholeGame, PlaysToGameOverTheSameWayForASeed)
 
 INSTANTIATE_TEST_SUITE_P(Controller, WholeGame,
     ::testing::Values(
-        GameCase {"FourComputersClassic", kGameTypeClassic, -1, 11, 0x90752134715caa1eull},
-        GameCase {"FourComputersSpeedBoard", kGameTypeSpeedBoard, -1, 11, 0x60c973ac60a1c82full},
-        GameCase {"AHumanAmongComputers", kGameTypeClassic, 1, 11, 0x5d69933116fb804aull}),
+        GameCase {"FourComputersClassic", kGameTypeClassic, -1, 11, 0x444acdac1823bfa1ull},
+        GameCase {"FourComputersSpeedBoard", kGameTypeSpeedBoard, -1, 11, 0xbbff9e6131e516f6ull},
+        GameCase {"AHumanAmongComputers", kGameTypeClassic, 1, 11, 0xcbeebe92677ccfdbull}),
     [](const ::testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });

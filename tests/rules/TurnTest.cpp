@@ -1,5 +1,6 @@
 #include "RulesFixture.h"
 
+#include "rules/DecisionCode.h"
 #include "rules/GameLogEvent.h"
 
 namespace {
@@ -102,6 +103,26 @@ TEST_F(TurnTest, AfterMoveActions)
     EXPECT_EQ(game->getAfterMoveAction(), 2);
     own(0, {1});
     EXPECT_EQ(game->getAfterMoveAction(), 0);
+}
+
+TEST_F(TurnTest, LandingOnGoToJailSendsTheSeatToJail)
+{
+    struct Case {
+        int gameType;
+        short goToJail;
+        short jail;
+    };
+    const Case cases[] = {{0, 30, 10}, {3, 24, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gameType);
+        start(2, c.gameType);
+        seat(0).setSquare(c.goToJail);
+        EXPECT_EQ(game->getAfterMoveAction(), kAfterMoveGoToJail);
+        EXPECT_TRUE(seat(0).isInJail());
+        EXPECT_EQ(seat(0).getSquare(), c.jail);
+        EXPECT_EQ(seat(0).getPreviousSquare(), c.goToJail);
+        EXPECT_TRUE(seat(0).isTurnOver());
+    }
 }
 
 TEST_F(TurnTest, TheLoggedRollCarriesTheSpeedDiesNumberOrFace)

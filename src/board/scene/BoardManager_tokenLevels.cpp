@@ -47,8 +47,13 @@ void BoardManager::changeLevel(short seat, bool up, bool local, bool immediate, 
     m_sMovingSeat = seat;
     Token* token = canAnimateMove(seat) ? getToken(seat) : nullptr;
     if (!up && immediate && isSpeedBoardGame()) {
+        // The token's swap ends the request on the board's next frame; with
+        // no token on an active board nothing would, and the request would
+        // hold every later walk and the game's frame for good.
         if (token != nullptr)
             token->changeLevel(false, false);
+        else
+            m_bTokenChangePending = false;
         setPlayerToken(seat, false);
         if (m_pTokenHost != nullptr)
             m_pTokenHost->onPlayerLevelChange();

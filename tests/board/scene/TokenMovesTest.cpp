@@ -331,6 +331,26 @@ TEST_F(TokenMovesTest, AChangeOnTheStartSquareLeavesNoMoveForTheNextSeat)
     EXPECT_EQ(m_board->getTileOfPlayer(1), 9);
 }
 
+TEST_F(TokenMovesTest, GoingToJailOnTheSpeedBoardDropsTheLevelAndHoldsNoLaterWalk)
+{
+    startOn(3);
+    Player& seat = *m_game.getPlayer(0);
+    Token* base = m_board->getToken(0);
+    seat.Player::upgradePlayerLevel();
+    m_board->setPlayerToken(0, true);
+    ASSERT_NE(m_board->getToken(0), base);
+    seat.setSquare(24);
+    seat.gotoJail();
+    EXPECT_EQ(seat.getPlayerLevel(), 0);
+    EXPECT_EQ(m_board->getToken(0), base) << "the base figure at once";
+    StepTokens(*m_board, m_game, kFrame, m_scene.get());
+    EXPECT_FALSE(m_board->isLevelChangeInProgress()) << "the change ends on the next frame";
+
+    moveFromTo(8, 12);
+    EXPECT_LT(walk(), 2000);
+    EXPECT_EQ(m_board->getTileOfPlayer(0), 12);
+}
+
 TEST_F(TokenMovesTest, TheWalkingTutorialWaitsForTheSecondTurnOfAnotherSeat)
 {
     struct Case {
@@ -434,6 +454,33 @@ TEST(TokenMovesWithoutSceneTest, TheSpeedBoardOffersItsLevelChoiceWithoutAWalkTo
         EXPECT_EQ(board.rushSkipAnimCheckPassGo(0), c.passes);
         board.skipAnimCheckPassGo(0);
         EXPECT_EQ(p.getCash(), cash) << "the level choice replaces the salary";
+    }
+}
+
+TEST(TokenMovesWithoutSceneTest, GoingToJailOnTheSpeedBoardHoldsNothing)
+{
+    // Without a token to carry the level change the board must not wait for it.
+    for (const bool raised : {false, true}) {
+        SCOPED_TRACE(raised ? "level 1" : "level 0");
+        NetGame game;
+        game.setNumPlayers(2);
+        game.init();
+        game.setGameType(3);
+        game.setStartingPlayer(0);
+        game.startGame();
+        game.m_sCurrentPlayer = 0;
+        BoardManager board;
+        game.setBoardManager(&board);
+        board.init(nullptr, &game, nullptr, nullptr);
+        Player& p = *game.getPlayer(0);
+        if (raised)
+            p.Player::upgradePlayerLevel();
+        p.setSquare(24);
+        p.gotoJail();
+        EXPECT_TRUE(p.isInJail());
+        EXPECT_EQ(p.getPlayerLevel(), 0);
+        EXPECT_FALSE(board.isChangingToken());
+        EXPECT_FALSE(board.isAnimating());
     }
 }
 
