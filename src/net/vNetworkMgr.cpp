@@ -96,13 +96,15 @@ void vNetworkMgr::waitForThreads()
     // its thread object on the dead list as it goes.
     while (m_iConnectionThreads.load() > 0)
         vNetworkMgrThreads::sleepMs(10);
+    // Joined outside the list's lock: a thread takes that lock while it runs.
     m_DeadThreadMutex.Lock();
-    for (Qorv::Thread::Thread* t : m_DeadThreads) {
+    std::vector<Qorv::Thread::Thread*> dead;
+    dead.swap(m_DeadThreads);
+    m_DeadThreadMutex.Unlock();
+    for (Qorv::Thread::Thread* t : dead) {
         t->WaitForEnd(Qorv::Thread::kTimeoutNone);
         Qorv::Thread::ThreadFactory::DestroyThread(t);
     }
-    m_DeadThreads.clear();
-    m_DeadThreadMutex.Unlock();
 }
 
 void vNetworkMgr::flushReceived()

@@ -1,6 +1,7 @@
 #include "OutputFixture.h"
 
 #include "audio/core/plugins/Send.h"
+#include "core/thread/ThreadTime.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@ int16_t Expected(double amplitude, double frequency, unsigned m)
     return int16_t(std::trunc((a + t * (b - a)) * 32767.0));
 }
 
+// The puller now and then takes longer than the device's period (35 ms) to
+// come back, as on a loaded machine: no sample is lost meanwhile.
 TEST(AudioOutput, RendersTwiceTheMixerRateSampleBySample)
 {
     OutputFixture fixture(44100.0f);
@@ -38,6 +41,9 @@ TEST(AudioOutput, RendersTwiceTheMixerRateSampleBySample)
     EXPECT_EQ(fixture.mpDac->mStep, 32768u);
     fixture.Sink()->SetCapture(true);
     for (int i = 0; i < 20; ++i) {
+        if (i % 5 == 0) {
+            Qorv::Thread::ThreadSleep({0, 100000000});
+        }
         ASSERT_EQ(fixture.Sink()->Pull(512), 512);
     }
     const std::vector<int16_t>& captured = fixture.Sink()->Captured();

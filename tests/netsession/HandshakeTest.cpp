@@ -181,6 +181,54 @@ TEST_F(SessionTest, HandshakesAloneHoldNoPlace)
     EXPECT_EQ(session->transport()->getAdmittedClients(), 3);
 }
 
+// Devices that ask for a seat and never join it are told that no game could
+// be joined and let go once they have waited five seconds, on the session's
+// frame clock and on the transport's (real time), and their places serve
+// devices that join. One of them claims the net id of a
+// seated device: its going leaves that device's seat alone.
+TEST_F(SessionTest, AdmittedDevicesThatNeverJoinAreLetGo)
+{
+    port = hostLobby();
+    ASSERT_NE(port, 0);
+    std::unique_ptr<RawPeer> seated = seatPeer(0x7001, 6);
+    ASSERT_NE(seated, nullptr);
+    std::vector<std::unique_ptr<RawPeer>> silent;
+    for (int32_t netId : {0x6001, 0x6002, 0x7001}) {
+        silent.push_back(connectPeer(netId, 6));
+        ASSERT_NE(silent.back(), nullptr);
+    }
+    for (auto& peer : silent)
+        peer->sendSystem(kSysConnectRequest, {0, 0, 0, 0, 0});
+    std::vector<bool> accepted(silent.size(), false);
+    ASSERT_TRUE(pumpFrozen([&] {
+        for (size_t i = 0; i < silent.size(); ++i) {
+            std::unique_ptr<vPacket> p(silent[i]->transport().popPacket(vPacket::kTypeSystem));
+            accepted[i]
+                = accepted[i] || (p && static_cast<SystemPacket&>(*p).getCommand() == kSysAccepted);
+        }
+        return accepted == std::vector<bool>(silent.size(), true);
+    }));
+    EXPECT_EQ(session->transport()->getAdmittedClients(), vNetworkMgr::kMaxClients);
+
+    for (int i = 0; i < 49; ++i)
+        frame(0.1f);
+    EXPECT_EQ(session->transport()->getAdmittedClients(), vNetworkMgr::kMaxClients);
+    frame(0.2f);
+    for (auto& peer : silent) {
+        std::unique_ptr<SystemPacket> denied = receiveSystem(*peer, kSysDenied);
+        ASSERT_NE(denied, nullptr);
+        EXPECT_EQ(RawPeer::payloadInt(*denied), 0);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return session->transport()->getAdmittedClients() == 1; }));
+    settle();
+    EXPECT_EQ(seatOf(0x7001), 1);
+    std::unique_ptr<RawPeer> second = seatPeer(0x7002, 6);
+    std::unique_ptr<RawPeer> third = seatPeer(0x7003, 6);
+    EXPECT_NE(second, nullptr);
+    EXPECT_NE(third, nullptr);
+    EXPECT_EQ(session->transport()->getAdmittedClients(), 3);
+}
+
 TEST_F(SessionTest, NoFreeSeatDeniesWithReasonZero)
 {
     port = hostLobby();

@@ -159,6 +159,14 @@ bool SessionTest::pumpUntil(const std::function<bool()>& done)
     });
 }
 
+bool SessionTest::pumpFrozen(const std::function<bool()>& done)
+{
+    return WaitFor([&] {
+        frame(0.0f);
+        return done();
+    });
+}
+
 void SessionTest::settle(int frames)
 {
     for (int i = 0; i < frames; ++i) {

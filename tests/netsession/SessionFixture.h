@@ -63,6 +63,9 @@ protected:
     void frame(float dt = kFrame);
     // Frames until `done` holds; false when it never did (a real-time safety net).
     bool pumpUntil(const std::function<bool()>& done);
+    // Frames of no length until `done` holds: the session's clock stands
+    // still while the peers answer (a real-time safety net as above).
+    bool pumpFrozen(const std::function<bool()>& done);
     // A few frames, so that whatever would happen has happened.
     void settle(int frames = 10);
 

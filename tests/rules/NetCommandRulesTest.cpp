@@ -3,11 +3,15 @@
 // priced by the receiver.
 #include "NetTable.h"
 
+#include "core/trace/TraceTestSupport.h"
+#include "rules/DecisionCode.h"
 #include "rules/SeatCodes.h"
 #include "rules/SquareCodes.h"
 
 #include <climits>
 #include <functional>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -240,6 +244,123 @@ TEST_F(NetCommandRulesTest, ForbiddenCommandsChangeNothingAndAreNotRelayed)
         // Back to the shared start for the next case.
         ASSERT_GT(g.loadGame(start.data(), unsigned(start.size()), kSaveVersionCurrent, true), 0);
     }
+}
+
+// Random commands from client 1, in random states of the host's game: a
+// square offered or not, an auction or a trade open, seat 1 on turn or in
+// jail, a colour group its own. Each command is either applied and relayed
+// once, to the other client, with no refusal logged; or it changes nothing,
+// is relayed to nobody and is logged in exactly one message. Command bytes,
+// seats and payloads are mostly of commands' own forms, with some bytes of
+// any value.
+TEST_F(NetCommandRulesTest, RandomCommandsAreAppliedAndRelayedOrDroppedAndLoggedOnce)
+{
+    TraceTest::TraceCapture capture;
+    ASSERT_TRUE(capture.IsActive());
+    NetGame& g = t.host.game();
+    const std::vector<char> start = t.host.dev.blob();
+    std::mt19937 random(83);
+    auto below = [&random](unsigned n) { return int(random() % n); };
+    auto squareOrAny = [&](std::vector<uint8_t>& out) {
+        put16(out, below(4) == 0 ? int(random() & 0xffff) : below(44));
+    };
+    const int colour = kGroupFirstColour + 1;
+    const std::function<void()> states[] = {
+        [] {},
+        [&] { g.nextTurn(); },
+        [&] {
+            while (g.getCurrentPlayerID() != 1)
+                g.nextTurn();
+            g.getPlayer(1)->setSquare(short(below(40)));
+            g.setLandedOnUnowned(below(2) == 0);
+        },
+        [&] { g.initAuction(short(below(40)), 10 * below(30), nullptr); },
+        [&] { g.initTrade(short(below(4)), short(below(4))); },
+        [&] { g.getPlayer(1)->setJailTurns(short(below(3))); },
+        [&] { giveGroup(g, 1, colour + below(6)); },
+    };
+    const int kCommands = 20000;
+    int applied = 0;
+    for (int i = 0; i < kCommands; ++i) {
+        if (i % 40 == 0) {
+            ASSERT_GT(
+                g.loadGame(start.data(), unsigned(start.size()), kSaveVersionCurrent, true), 0);
+        }
+        states[below(std::size(states))]();
+        const uint8_t cmd = below(5) == 0 ? uint8_t(random()) : uint8_t(below(21));
+        const uint8_t seats[] = {0, 1, 1, 1, 2, 3, 255, uint8_t(random())};
+        const uint8_t seat = seats[below(std::size(seats))];
+        std::vector<uint8_t> payload;
+        if (below(3) == 0) {
+            for (int n = below(24); n > 0; --n)
+                payload.push_back(uint8_t(random()));
+        } else if (cmd == 3 || cmd == 6 || cmd == 14 || cmd == 16) {
+            squareOrAny(payload);
+        } else if (cmd == 1) {
+            put32(payload, below(4) == 0 ? int64_t(int32_t(random())) : below(400) - 5);
+        } else if (cmd == 9) {
+            for (int k = 0; k < 3; ++k)
+                payload.push_back(uint8_t(below(8)));
+        } else if (cmd == 2) {
+            const int n = below(4);
+            put16(payload, n);
+            put32(payload, below(2) == 0 ? 0 : int64_t(int32_t(random())));
+            for (int k = 0; k < n; ++k) {
+                squareOrAny(payload);
+                put16(payload, below(7) - 1);
+            }
+        } else if (cmd == 12) {
+            const int counts[2] = {below(3), below(3)};
+            put16(payload, below(4));
+            put16(payload, below(4));
+            put32(payload, below(3) == 0 ? below(3000) - 1500 : 0);
+            payload.push_back(uint8_t(below(2)));
+            put16(payload, counts[0]);
+            put16(payload, counts[1]);
+            for (int k = 0; k < counts[0] + counts[1]; ++k)
+                squareOrAny(payload);
+        } else if (cmd == 15) {
+            payload.push_back(uint8_t(below(3)));
+            put16(payload, below(5));
+        }
+        SCOPED_TRACE("command " + std::to_string(i) + ": byte " + std::to_string(cmd) + ", seat "
+            + std::to_string(seat) + ", " + std::to_string(payload.size()) + " bytes");
+        // Client 2 only hears: what it was sent is let go, so that its inbox keeps room.
+        while (std::unique_ptr<vPacket> heard {t.c2.mgr.popPacket(vPacket::kTypeGame)})
+            ;
+        const std::vector<char> before = t.host.dev.blob();
+        t.host.mgr.clearSentLog();
+        capture.Clear();
+        const int result = fromClient1(command(cmd, seat, payload));
+        const bool changed = t.host.dev.blob() != before;
+        const std::vector<LoopbackNetworkMgr::Sent> sent = t.host.mgr.sentLog();
+        if (!sent.empty()) {
+            ++applied;
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].connectionId, t.conn[2]);
+            const std::string text = capture.Text();
+            ASSERT_TRUE(text.find("refused") == std::string::npos
+                && text.find("dropped") == std::string::npos)
+                << "relayed, yet refused: " << text;
+        } else {
+            ASSERT_FALSE(changed) << "applied, not relayed";
+            ASSERT_EQ(result, kDecisionNone);
+            // One message: its tagged line (a debug build adds where it came from).
+            const std::string text = "\n" + capture.Text();
+            size_t messages = 0;
+            for (size_t at = text.find("\n["); at != std::string::npos;
+                 at = text.find("\n[", at + 1))
+                ++messages;
+            ASSERT_EQ(messages, 1u) << capture.Text();
+        }
+        // What the controller does with a roll and with a peer's end of turn.
+        if (result == kDecisionRoll)
+            afterDice(g);
+        else if (result == kDecisionRemoteEndTurn)
+            g.nextTurn();
+    }
+    // Enough of them were legitimate to show both sides.
+    EXPECT_GT(applied, kCommands / 50);
 }
 
 TEST_F(NetCommandRulesTest, AllowedCommandsApplyAtTheReceiversPrices)

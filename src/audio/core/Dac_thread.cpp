@@ -231,8 +231,16 @@ void Dac::QorvAudioCoreThread()
         if (mpSink) {
             mpSink->ProducerIdle();
         }
-        if (!WaitForHardwareSignal()) {
+        if (WaitForHardwareSignal()) {
+            continue;
+        }
+        if (!mpSink || mpSink->KeepsTime()) {
             SubmitSamplesVirtualMode();
+        } else if (holding) {
+            // A sink that keeps no time is never taken to have played what it
+            // did not pull: no frame passes, but the commands posted meanwhile
+            // still run.
+            system->ExecutePostedCommands();
         }
     }
     system->mpOutput = nullptr;

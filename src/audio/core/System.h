@@ -113,6 +113,9 @@ public:
     // Runs the queued commands and the frame's housekeeping, with the command
     // lock held, on the mixing side.
     void ExecuteCommands();
+    // Runs the queued commands alone, with the command lock held: between
+    // frames, when no frame is mixed and no time passes.
+    void ExecutePostedCommands();
     unsigned GetCommandTimeStamp() const;
     bool IsCommandComplete(unsigned stamp) const { return stamp < GetCommandTimeStamp(); }
     // Queues `realHandler` to run after the frame's ordinary commands.

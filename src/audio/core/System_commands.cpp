@@ -119,6 +119,16 @@ void System::ExpelEndingVoices()
     }
 }
 
+void System::ExecutePostedCommands()
+{
+    Lock();
+    ExecuteCommandBuffers();
+    RunDeferredCommands();
+    mpCurrentBuffer = mpFirstBuffer;
+    mCommandTimeStamp.fetch_add(1, std::memory_order_acq_rel);
+    Unlock();
+}
+
 void System::ExecuteCommands()
 {
     Lock();
@@ -132,12 +142,7 @@ void System::ExecuteCommands()
     UpdateUnpausingVoices();
     Unlock();
 
-    Lock();
-    ExecuteCommandBuffers();
-    RunDeferredCommands();
-    mpCurrentBuffer = mpFirstBuffer;
-    mCommandTimeStamp.fetch_add(1, std::memory_order_acq_rel);
-    Unlock();
+    ExecutePostedCommands();
 
     Lock();
     mTimerManager.ExecuteTimers(kTimerStageAfterCommands);

@@ -40,6 +40,7 @@ public:
     void SetOutput(StdC::WriteFunction8 writer, void* context);
     // Whether records above level 99 add their source location line.
     void SetPrintLocations(bool print) { m_bPrintLocations = print; }
+    bool PrintsLocations() const { return m_bPrintLocations; }
 
 private:
     void Print(const char* format, ...);

@@ -49,6 +49,7 @@ void VantryMultiplayerSession::newTransport()
     m_pConnector = nullptr;
     m_HeldPackets.clear();
     m_WaitingPackets.clear();
+    m_Unseated.clear();
     delete m_pTransport;
     m_pTransport
         = new VantryNetworkManager(&VantryMultiplayerSession::NetworkManagerCallback, this);
@@ -79,6 +80,7 @@ int VantryMultiplayerSession::UpdateNetGame(float dt)
         return 1;
     bootCountdownStep(dt);
     handshakeTimeoutStep(dt);
+    unseatedStep(dt);
     waitingPacketsStep(dt);
     auctionSnapshotStep();
     CheckLobbyPackets();

@@ -49,6 +49,9 @@ public:
     static constexpr float kConnectingSeconds = 30.0f;
     static constexpr float kAcceptedSeconds = 15.0f;
     static constexpr float kAdmissionHoldSeconds = 15.0f;
+    // A device admitted on its connect request that has not joined a seat
+    // within this time is let go: its place is kept for devices that join.
+    static constexpr float kJoinSeconds = 5.0f;
     static constexpr int kConnectAttempts = 6;
     static constexpr int kNameBytes = 20;
     // Longest wait of a device's departure for the game to catch up with it.
@@ -153,6 +156,8 @@ private:
     int lostHostStep();
     void bootCountdownStep(float dt);
     void handshakeTimeoutStep(float dt);
+    void unseatedStep(float dt);
+    void admittedUnseated(unsigned connectionId);
     void auctionSnapshotStep();
     void connectStep();
     // A returning client whose sync did not come in time; true when it left.
@@ -198,6 +203,7 @@ private:
     void PlayerJoined(const SystemPacket& packet);
     void PlayerLeft(const SystemPacket& packet);
     int ClientDrop(const SystemPacket& packet);
+    bool lobbySeatPlayedBy(int32_t netId, const SystemPacket& packet) const;
     void bootDuringGame();
     // Session packets that change seats wait (in m_WaitingPackets, in
     // order) until the game has caught up with them; true when `packet` was
@@ -258,6 +264,14 @@ private:
     VantryNetworkManager* m_pTransport = nullptr;
     HostConnector* m_pConnector = nullptr;
     DeferredDialog* m_pDeferred = nullptr;
+    // Connections admitted into the lobby that have not joined a seat yet:
+    // the seconds they have waited on the frame clock, and the transport's
+    // clock when they were admitted.
+    struct Unseated {
+        float waited = 0.0f;
+        float admittedAt = 0.0f;
+    };
+    std::unordered_map<unsigned, Unseated> m_Unseated;
     // Session packets that arrived during an admission hold, in order.
     std::deque<std::unique_ptr<vPacket>> m_HeldPackets;
     // Session packets waiting for the game to catch up with them.

@@ -290,6 +290,17 @@ void VantryMultiplayerSession::waitingPacketsStep(float dt)
     }
 }
 
+// A connection that goes frees only the lobby seat it plays: a device that
+// claimed another's net id and never joined leaves that seat alone.
+bool VantryMultiplayerSession::lobbySeatPlayedBy(int32_t netId, const SystemPacket& packet) const
+{
+    for (const PlayerSelectData& seat : UIManager::m_GameSetupData.slots) {
+        if (netId != 0 && seat.clientId == netId)
+            return unsigned(seat.connectionId) == packet.getConnectionId();
+    }
+    return false;
+}
+
 int VantryMultiplayerSession::ClientDrop(const SystemPacket& packet)
 {
     if (packet.getDataSize() < 4)
@@ -297,7 +308,8 @@ int VantryMultiplayerSession::ClientDrop(const SystemPacket& packet)
     const int32_t lost = SessionWire::get32(packet.getData());
     // Once the game is decided no seat is left to play on.
     if (!gameRunning() || game()->isGameOver()) {
-        if (IsServer() && controllerState() == 10)
+        m_Unseated.erase(packet.getConnectionId());
+        if (IsServer() && controllerState() == 10 && lobbySeatPlayedBy(lost, packet))
             enqueueEvent(kMpClientDropped, reinterpret_cast<void*>(intptr_t(lost)));
         return 0;
     }

@@ -203,6 +203,7 @@ void VantryMultiplayerSession::ClientJoinAttempt(GameSetupClientJoin* join)
         enqueueEvent(kMpEndAdmissionHold, nullptr);
         return;
     }
+    m_Unseated.erase(join->connectionId);
     found->clientId = join->netId;
     found->connectionId = int32_t(join->connectionId);
     found->extraFlag1 = 0;

@@ -290,11 +290,45 @@ void VantryMultiplayerSession::answerConnectRequest(JoinRequest* request)
         denyAndDrop(conn, 0, request->hasVersion);
     } else if (request->hasVersion) {
         admit(conn, code, request->highest < kNetVersion ? request->highest : kNetVersion);
+        admittedUnseated(conn);
     } else {
         // A device without the handshake: the transport's own accepted message,
         // and nothing else is taken until it has joined its seat.
         m_pTransport->serverAcceptClient(conn, code, 1);
         m_pTransport->setAdmissionHoldCountdown(kAdmissionHoldSeconds);
+        admittedUnseated(conn);
+    }
+}
+
+void VantryMultiplayerSession::admittedUnseated(unsigned connectionId)
+{
+    m_Unseated[connectionId] = Unseated {0.0f, m_pTransport->getClock()};
+}
+
+// A device admitted into the lobby joins its seat at once; one that has not
+// within kJoinSeconds is told that no game could be joined and let go. The
+// wait is measured on both the frame clock and the transport's: frames
+// drawn off-screen follow a virtual clock that may run far ahead of the
+// devices on the other end.
+void VantryMultiplayerSession::unseatedStep(float dt)
+{
+    const float now = m_pTransport->getClock();
+    for (auto it = m_Unseated.begin(); it != m_Unseated.end();) {
+        it->second.waited += dt;
+        if (it->second.waited <= kJoinSeconds || now - it->second.admittedAt <= kJoinSeconds) {
+            ++it;
+            continue;
+        }
+        const unsigned conn = it->first;
+        it = m_Unseated.erase(it);
+        if (!m_pTransport->isConnectionAvailable(conn))
+            continue;
+        QORV_TRACE_ERROR("Net", "connection %u joined no seat within %.0f s: let go", conn,
+            double(kJoinSeconds));
+        // A device admitted without the handshake holds the admission hold.
+        if (m_PreConnection.erase(conn) == 0)
+            m_pTransport->setAdmissionHoldCountdown(-1.0f);
+        denyAndDrop(conn, 0, true);
     }
 }
 

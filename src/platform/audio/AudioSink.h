@@ -49,6 +49,10 @@ public:
     virtual void Close() = 0;
     // The producer has filled what it can and waits for the next pull.
     virtual void ProducerIdle() { }
+    // A device pulls at its own rate, so a producer that has waited a
+    // period for a pull takes the samples as played; a sink that pulls only
+    // when asked keeps no time, and its samples wait for it.
+    virtual bool KeepsTime() const { return true; }
 };
 
 // Statistics of the real-time null and WAV sinks.

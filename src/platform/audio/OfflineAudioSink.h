@@ -19,6 +19,7 @@ public:
     void Stop() override;
     void Close() override;
     void ProducerIdle() override;
+    bool KeepsTime() const override { return false; }
 
     // Pulls `frames` frames after the producer went idle; appends them,
     // interleaved, to the capture when capturing. Answers the frames the

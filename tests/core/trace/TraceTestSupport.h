@@ -58,19 +58,25 @@ inline int AppendTo(
     return int(count);
 }
 
-// Captures the process-wide tracer's output for its lifetime.
+// Captures the process-wide tracer's output for its lifetime, with the
+// source locations that a debug build prints, in every build.
 class TraceCapture {
 public:
     TraceCapture()
         : m_pTracer(dynamic_cast<Qorv::Trace::Tracer*>(Qorv::Trace::GetTracer()))
     {
-        if (m_pTracer)
+        if (m_pTracer) {
+            m_bLocations = m_pTracer->PrintsLocations();
+            m_pTracer->SetPrintLocations(true);
             m_pTracer->SetOutput(&AppendTo, &m_Text);
+        }
     }
     ~TraceCapture()
     {
-        if (m_pTracer)
+        if (m_pTracer) {
             m_pTracer->SetOutput(nullptr, nullptr);
+            m_pTracer->SetPrintLocations(m_bLocations);
+        }
     }
     TraceCapture(const TraceCapture&) = delete;
     TraceCapture& operator=(const TraceCapture&) = delete;
@@ -82,6 +88,7 @@ public:
 
 private:
     Qorv::Trace::Tracer* m_pTracer;
+    bool m_bLocations = false;
     std::string m_Text;
 };
 

@@ -21,9 +21,11 @@ const ReportingLocation kHere {"Board.cpp", 42, "Move"};
 struct CapturedTracer {
     std::string mOutput;
     Tracer* mpTracer = CreateDefaultTracer(nullptr);
+    // With the source locations a debug build prints, in every build.
     CapturedTracer()
     {
         mpTracer->AddRef();
+        mpTracer->SetPrintLocations(true);
         mpTracer->SetOutput(&AppendTo, &mOutput);
     }
     ~CapturedTracer() { mpTracer->Release(); }
@@ -194,6 +196,7 @@ TEST(Tracer, DefaultOutputIsStandardOutput)
 {
     Tracer* tracer = CreateDefaultTracer(nullptr);
     tracer->AddRef();
+    tracer->SetPrintLocations(true);
     EXPECT_TRUE(tracer->GetFlushOnWrite());
     TraceHelper point(kTraceTypeTrace, "G", 120, kHere);
     testing::internal::CaptureStdout();
