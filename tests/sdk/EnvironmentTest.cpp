@@ -130,10 +130,13 @@ TEST_F(EnvironmentTest, TheGamesLanguageIsSavedTheDevicesOnlyKept)
 
 TEST_F(EnvironmentTest, RestoreReadsTheStoreElseTakesTheDevicesLanguage)
 {
-    setenv("LANG", "de_AT.UTF-8", 1);
+    // British English keeps its region in the device's language.
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    setenv("LANG", "en_GB.UTF-8", 1);
     KorrinBaseCore::getInstance()->componentManager()->setup();
     Environment()->restore();
-    EXPECT_EQ(Environment()->getApplicationLanguageCode(), "de-AT");
+    EXPECT_EQ(Environment()->getApplicationLanguageCode(), "en-GB");
     EXPECT_EQ(mLanguageNotices, 1);
     EXPECT_TRUE(Store(kKorrinPersistenceStorageDocument)->getValue("language").isNull());
     Store(kKorrinPersistenceStorageDocument)->setValue("pt-BR", "language");
