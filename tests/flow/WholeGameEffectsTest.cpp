@@ -12,9 +12,7 @@
 #include "boardart/particle2d/ParticleEffector.h"
 #include "boardart/particle2d/ParticleEmitter.h"
 #include "engine/txfile/TXFileManager.h"
-#include "platform/os/Clock.h"
 #include "rules/GameType.h"
-#include "rules/SaveFormat.h"
 #include "screens/Screen_ParticleEffectLayer.h"
 #include "ui/ulvo/UlvoControl.h"
 

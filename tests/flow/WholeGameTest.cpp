@@ -7,13 +7,9 @@
 #include "WholeGameFixture.h"
 #include "rules/GameInvariants.h"
 
-#include "platform/os/Clock.h"
 #include "rules/GameType.h"
-#include "rules/SaveFormat.h"
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
 namespace {
 
